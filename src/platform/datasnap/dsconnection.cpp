@@ -1,0 +1,68 @@
+#include "dsconnection.h"
+
+#include "datasnaperror.h"
+#include "httpchannel.h"
+
+namespace datasnap {
+
+DataSnapConnection::DataSnapConnection()
+{
+    m_params = {
+        {QStringLiteral("DriverUnit"), QStringLiteral("Data.DBXDataSnap")},
+        {QStringLiteral("DriverName"), QStringLiteral("DataSnap")},
+        {QStringLiteral("CommunicationProtocol"), QStringLiteral("tcp/ip")},
+        {HostName, QStringLiteral("localhost")},
+        {Port, QStringLiteral("9090")},
+        {DatasnapContext, QStringLiteral("datasnap/")},
+        {QStringLiteral("Filters"), QStringLiteral("{}")},
+        {QStringLiteral("DSProxyPort"), QStringLiteral("8090")},
+        {ConnectTimeout, QStringLiteral("15000")},
+        {CommunicationTimeout, QStringLiteral("60000")},
+    };
+}
+
+DataSnapConnection::~DataSnapConnection() = default;
+
+std::unique_ptr<DataSnapConnection> DataSnapConnection::Clone() const
+{
+    auto clone = std::make_unique<DataSnapConnection>();
+    clone->m_params = m_params;
+    return clone;
+}
+
+void DataSnapConnection::Open()
+{
+    Close();
+    bool portOk = false;
+    const int port = param(Port).toInt(&portOk);
+    if (!portOk || port <= 0 || port > 65535)
+        throw DataSnapError(QStringLiteral("Geçersiz port: ") + param(Port));
+    const QString host = param(HostName).trimmed();
+    if (host.isEmpty())
+        throw DataSnapError(QStringLiteral("Sunucu adresi boş"));
+
+    auto channel = std::make_unique<HttpChannel>(host.toStdString(), port, intParam(ConnectTimeout, 15000),
+                                                 intParam(CommunicationTimeout, 60000));
+    if (!channel->connect())
+        throw DataSnapError(QString::fromStdString(channel->lastError()));
+    m_channel = std::move(channel);
+}
+
+void DataSnapConnection::Close()
+{
+    m_channel.reset();
+}
+
+bool DataSnapConnection::Connected() const
+{
+    return m_channel != nullptr;
+}
+
+int DataSnapConnection::intParam(const QString &name, int fallback) const
+{
+    bool ok = false;
+    const int value = param(name).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+} // namespace datasnap

@@ -1,0 +1,421 @@
+#include "app/beklesinu.h"
+#include "app/servercalls.h"
+#include "app/utils.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/numberformat.h"
+#include "platform/datasnap/dsconnection.h"
+#include "platform/ui/uihooks.h"
+
+#include <QLabel>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+using datasnap::DataSnapConnection;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A port on which nothing listens: bound once to get a free number, then released.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+std::unique_ptr<DataSnapConnection> connectionTo(quint16 port)
+{
+    auto c = std::make_unique<DataSnapConnection>();
+    c->setParam(DataSnapConnection::HostName, u"127.0.0.1"_s);
+    c->setParam(DataSnapConnection::Port, QString::number(port));
+    return c;
+}
+
+} // namespace
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+
+    QStringList plainMessages;
+    QList<uihooks::Message> boxes;
+    QStringList errorReports;
+    QList<int> sleeps;
+    QStringList events; // order of completions and reports
+
+private slots:
+    void init()
+    {
+        plainMessages.clear();
+        boxes.clear();
+        errorReports.clear();
+        sleeps.clear();
+        events.clear();
+        uihooks::setPlainMessageHandler([this](const QString &t) { plainMessages << t; });
+        uihooks::setMessageHandler([this](const uihooks::Message &m) {
+            boxes << m;
+            events << u"box"_s;
+            return 1;
+        });
+        uihooks::setErrorReportHandler([this](const QString &t) {
+            errorReports << t;
+            events << u"report"_s;
+        });
+        uihooks::setSleepHandler([this](int ms) { sleeps << ms; });
+    }
+    void cleanup()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        uihooks::setPlainMessageHandler({});
+        uihooks::setMessageHandler({});
+        uihooks::setErrorReportHandler({});
+        uihooks::setSleepHandler({});
+    }
+
+    void defaultParameters();
+    void cloneCopiesParametersClosed();
+    void openFailsWithTheSocketText();
+    void baglantiAcGivesUpAfterElevenAttempts_data();
+    void baglantiAcGivesUpAfterElevenAttempts();
+    void baglantiAcReopensAnOpenConnection();
+    void awaitRunsCompletionAfterWorkerOnUiThread();
+    void awaitReportsWorkerErrorAfterCompletion();
+    void awaitSkipsCompletionWhenOwnerIsGone();
+    void backgroundFetchFillsTarget();
+    void backgroundFetchFailureKeepsTheUiUsable();
+    void backgroundFetchErrors_data();
+    void backgroundFetchErrors();
+    void backgroundFetchIgnoresSecondStartWhilePending();
+    void foregroundCall();
+};
+
+void TestConnection::defaultParameters()
+{
+    DataSnapConnection c;
+    QCOMPARE(c.param(u"Port"_s), u"9090"_s);
+    QCOMPARE(c.param(u"DatasnapContext"_s), u"datasnap/"_s);
+    QCOMPARE(c.param(u"CommunicationProtocol"_s), u"tcp/ip"_s);
+    QCOMPARE(c.param(u"Filters"_s), u"{}"_s);
+    QCOMPARE(c.param(u"DSProxyPort"_s), u"8090"_s);
+    QCOMPARE(c.connectionName(), u"DataSnapCONNECTION"_s);
+    QCOMPARE(c.driverName(), u"DataSnap"_s);
+    QVERIFY(!c.loginPrompt());
+    QVERIFY(!c.Connected());
+}
+
+void TestConnection::cloneCopiesParametersClosed()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    auto c = connectionTo(server.serverPort());
+    c->Open();
+    const auto clone = c->Clone();
+    QCOMPARE(clone->params(), c->params());
+    QVERIFY(!clone->Connected());
+    clone->Open();
+    QVERIFY(clone->Connected());
+}
+
+void TestConnection::openFailsWithTheSocketText()
+{
+    auto c = connectionTo(closedPort());
+    try {
+        c->Open();
+        QFAIL("Open succeeded on a closed port");
+    } catch (const std::exception &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(u"refused"_s, Qt::CaseInsensitive), e.what());
+    }
+    QVERIFY(!c->Connected());
+
+    c->setParam(DataSnapConnection::HostName, u"no-such-host.invalid"_s);
+    QVERIFY_THROWS_EXCEPTION(std::exception, c->Open());
+}
+
+void TestConnection::baglantiAcGivesUpAfterElevenAttempts_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<int>("finalBoxes");
+    QTest::newRow("flag 1 shows the final box") << 1 << 1;
+    QTest::newRow("flag 0 stays silent") << 0 << 0;
+}
+
+void TestConnection::baglantiAcGivesUpAfterElevenAttempts()
+{
+    QFETCH(int, flag);
+    QFETCH(int, finalBoxes);
+    auto c = connectionTo(closedPort());
+    QVERIFY(!BaglantiAc(*c, flag));
+    QCOMPARE(plainMessages.size(), 11);
+    QVERIFY(plainMessages.first().contains(u"refused"_s, Qt::CaseInsensitive));
+    QCOMPARE(sleeps, QList<int>(11, 500));
+    QCOMPARE(boxes.size(), finalBoxes);
+    if (finalBoxes) {
+        QCOMPARE(boxes[0].text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
+        QCOMPARE(boxes[0].kind, int(mtHata));
+        QCOMPARE(boxes[0].buttons, mbTamamSet);
+    }
+    QVERIFY(!c->Connected());
+}
+
+void TestConnection::baglantiAcReopensAnOpenConnection()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    auto c = connectionTo(server.serverPort());
+    c->Open();
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket *first = server.nextPendingConnection();
+
+    QVERIFY(BaglantiAc(*c, 1));
+    QVERIFY(c->Connected());
+    QTRY_COMPARE(first->state(), QAbstractSocket::UnconnectedState); // the old connection was closed
+    QTRY_VERIFY(server.hasPendingConnections());                     // and a new one opened
+    QVERIFY(plainMessages.isEmpty());
+    QVERIFY(sleeps.isEmpty());
+}
+
+void TestConnection::awaitRunsCompletionAfterWorkerOnUiThread()
+{
+    QThread *workerThread = nullptr;
+    bool workerDone = false;
+    bool completionSawWorkerDone = false;
+    QThread *completionThread = nullptr;
+    QObject owner;
+    AsyncRun(&owner, [&] {
+        workerThread = QThread::currentThread();
+        QThread::msleep(20);
+        workerDone = true;
+    })->Await([&] {
+        completionThread = QThread::currentThread();
+        completionSawWorkerDone = workerDone;
+    });
+    QVERIFY(!completionThread); // Await returns at once
+    QTRY_VERIFY(completionThread);
+    QVERIFY(workerThread != QThread::currentThread());
+    QCOMPARE(completionThread, QThread::currentThread());
+    QVERIFY(completionSawWorkerDone);
+}
+
+void TestConnection::awaitReportsWorkerErrorAfterCompletion()
+{
+    QObject owner;
+    bool done = false;
+    AsyncRun(&owner, [] { throw std::runtime_error("Sunucu hatası: ğüşİöç"); })->Await([&] {
+        events << u"completion"_s;
+        done = true;
+    });
+    QTRY_VERIFY(done);
+    QTRY_COMPARE(events, (QStringList{u"completion"_s, u"report"_s}));
+    QCOMPARE(errorReports, QStringList{u"Sunucu hatası: ğüşİöç"_s});
+}
+
+void TestConnection::awaitSkipsCompletionWhenOwnerIsGone()
+{
+    QSemaphore release;
+    bool completed = false;
+    auto *owner = new QObject;
+    AsyncRun(owner, [&] { release.acquire(); })->Await([&] { completed = true; });
+    delete owner;
+    release.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(20);
+    QVERIFY(!completed);
+}
+
+void TestConnection::backgroundFetchFillsTarget()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    auto bagc = connectionTo(server.serverPort());
+
+    QWidget window;
+    QLabel indicator(&window);
+    QWidget grid(&window);
+    dataset::ClientDataSet target;
+    QSignalSpy resets(&target, &dataset::ClientDataSet::contentReset);
+    QString caption;
+    bool finished = false, failed = true;
+    QThread *callThread = nullptr;
+    QStringList order;
+
+    BackgroundFetch fetch;
+    fetch.window = &window;
+    fetch.indicator = &indicator;
+    fetch.disabledControl = &grid;
+    fetch.target = &target;
+    fetch.detach = [&] { order << u"detach"_s; };
+    fetch.reattach = [&] { order << u"reattach"_s; };
+    fetch.call = [&](DataSnapConnection &c) {
+        QVERIFY(c.Connected());
+        callThread = QThread::currentThread();
+        target.CreateDataSet({{u"STOKADI"_s, dataset::FieldType::String}, {u"FIYAT"_s, dataset::FieldType::Float}});
+        for (int i = 0; i < 3; ++i) {
+            target.Append();
+            target.Fields(0).SetValue(u"Fren balatası"_s);
+            target.Fields(1).SetValue(1234.5 * i);
+        }
+    };
+    fetch.formatNumbers = true;
+    fetch.caption = [&](int rows) { caption = QString::number(rows) + u"=Stok Listesi"_s; };
+    fetch.finish = [&](bool f) {
+        order << u"finish"_s;
+        failed = f;
+        finished = true;
+    };
+
+    QVERIFY(StartBackgroundFetch(*bagc, fetch));
+    QVERIFY(indicator.isVisibleTo(&window));
+    QVERIFY(!grid.isEnabled());
+    QTRY_VERIFY(finished);
+    QVERIFY(!failed);
+    QVERIFY(callThread != QThread::currentThread());
+    QCOMPARE(order, (QStringList{u"detach"_s, u"reattach"_s, u"finish"_s}));
+    QCOMPARE(caption, u"3=Stok Listesi"_s);
+    QCOMPARE(target.RecordCount(), 3);
+    QCOMPARE(target.Fields(1).DisplayFormat(), dataset::AmountFormat);
+    QTRY_COMPARE(resets.size(), 1); // one reset for the whole load
+    QVERIFY(!indicator.isVisibleTo(&window));
+    QVERIFY(grid.isEnabled());
+    QVERIFY(boxes.isEmpty());
+    QVERIFY(!FetchPending(&target));
+}
+
+void TestConnection::backgroundFetchFailureKeepsTheUiUsable()
+{
+    auto bagc = connectionTo(closedPort());
+    QWidget window;
+    QLabel indicator(&window);
+    QWidget grid(&window);
+    dataset::ClientDataSet target;
+    target.CreateDataSet({{u"A"_s, dataset::FieldType::Integer}});
+    target.Append();
+    bool finished = false, failed = false, called = false;
+
+    BackgroundFetch fetch;
+    fetch.window = &window;
+    fetch.indicator = &indicator;
+    fetch.disabledControl = &grid;
+    fetch.target = &target;
+    fetch.call = [&](DataSnapConnection &) { called = true; };
+    fetch.finish = [&](bool f) {
+        failed = f;
+        finished = true;
+    };
+    QVERIFY(StartBackgroundFetch(*bagc, fetch));
+    QTRY_VERIFY(finished);
+    QVERIFY(failed);
+    QVERIFY(!called);
+    QCOMPARE(plainMessages.size(), 11); // one per attempt, handed to the UI thread
+    QTRY_COMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
+    QCOMPARE(target.RecordCount(), 1); // the old rows stay
+    QVERIFY(!indicator.isVisibleTo(&window));
+    QVERIFY(grid.isEnabled());
+}
+
+void TestConnection::backgroundFetchErrors_data()
+{
+    QTest::addColumn<bool>("catchErrors");
+    QTest::addColumn<QStringList>("expectedEvents");
+    QTest::addColumn<bool>("expectedFailure");
+    QTest::newRow("caught: failure box") << true << QStringList{u"finish"_s, u"box"_s} << true;
+    QTest::newRow("not caught: error report after the completion")
+        << false << QStringList{u"finish"_s, u"report"_s} << false;
+}
+
+void TestConnection::backgroundFetchErrors()
+{
+    QFETCH(bool, catchErrors);
+    QFETCH(QStringList, expectedEvents);
+    QFETCH(bool, expectedFailure);
+
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    auto bagc = connectionTo(server.serverPort());
+    QWidget window;
+    dataset::ClientDataSet target;
+    bool failed = !expectedFailure;
+
+    BackgroundFetch fetch;
+    fetch.window = &window;
+    fetch.target = &target;
+    fetch.catchErrors = catchErrors;
+    fetch.call = [&](DataSnapConnection &) {
+        target.DisableControls(); // an unbalanced state the error must not leave behind
+        target.EnableControls();
+        throw std::runtime_error("bozuk cevap");
+    };
+    fetch.finish = [&](bool f) {
+        failed = f;
+        events << u"finish"_s;
+    };
+    QVERIFY(StartBackgroundFetch(*bagc, fetch));
+    QTRY_COMPARE(events, expectedEvents);
+    QCOMPARE(failed, expectedFailure);
+    QVERIFY(!target.ControlsDisabled());
+    if (!catchErrors)
+        QCOMPARE(errorReports, QStringList{u"bozuk cevap"_s});
+}
+
+void TestConnection::backgroundFetchIgnoresSecondStartWhilePending()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    auto bagc = connectionTo(server.serverPort());
+    QWidget window;
+    dataset::ClientDataSet target;
+    QSemaphore release;
+    int calls = 0, finishes = 0;
+
+    BackgroundFetch fetch;
+    fetch.window = &window;
+    fetch.target = &target;
+    fetch.call = [&](DataSnapConnection &) {
+        ++calls;
+        release.acquire();
+    };
+    fetch.finish = [&](bool) { ++finishes; };
+    QVERIFY(StartBackgroundFetch(*bagc, fetch));
+    QVERIFY(FetchPending(&target));
+    QVERIFY(!StartBackgroundFetch(*bagc, fetch));
+    release.release();
+    QTRY_COMPARE(finishes, 1);
+    QCOMPARE(calls, 1);
+    QVERIFY(!FetchPending(&target));
+    release.release();
+    QVERIFY(StartBackgroundFetch(*bagc, fetch)); // a later show fetches again
+    QTRY_COMPARE(finishes, 2);
+}
+
+void TestConnection::foregroundCall()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    auto bagc = connectionTo(server.serverPort());
+
+    const std::optional<int> answer =
+        ForegroundCall(*bagc, [](DataSnapConnection &c) { return c.Connected() ? 1 : 0; });
+    QCOMPARE(answer, std::optional<int>(1));
+    QVERIFY(!bagc->Connected()); // closed after the call
+
+    const bool ok = ForegroundCall(*bagc, [](DataSnapConnection &) { throw std::runtime_error("Sepet bulunamadı"); });
+    QVERIFY(!ok);
+    QCOMPARE(errorReports, QStringList{u"Sepet bulunamadı"_s});
+    QVERIFY(!bagc->Connected());
+
+    auto down = connectionTo(closedPort());
+    bool called = false;
+    QVERIFY(!ForegroundCall(*down, [&](DataSnapConnection &) { called = true; }));
+    QVERIFY(!called);
+    QCOMPARE(plainMessages.size(), 11);
+    QCOMPARE(boxes.size(), 1);
+}
+
+QTEST_MAIN(TestConnection)
+#include "tst_connection.moc"
