@@ -25,6 +25,11 @@ FieldType Field::DataType() const
     return m_dataSet->fieldDef(m_column).type;
 }
 
+int Field::Size() const
+{
+    return m_dataSet->fieldDef(m_column).size;
+}
+
 QString Field::DisplayFormat() const
 {
     return m_dataSet->displayFormat(m_column);
@@ -48,6 +53,11 @@ QVariant Field::Value() const
 void Field::SetValue(const QVariant &value)
 {
     m_dataSet->setValue(m_dataSet->RecNo(), m_column, value);
+}
+
+QString Field::DisplayText() const
+{
+    return m_dataSet->displayText(m_dataSet->RecNo(), m_column);
 }
 
 QString Field::AsString() const
@@ -161,13 +171,11 @@ bool ClientDataSet::Locate(const QString &fieldName, const QVariant &value)
     const int column = FindField(fieldName);
     if (column < 0)
         throw fieldNotFound(fieldName);
-    for (int row = 0; row < m_table.rowCount(); ++row) {
-        if (!isNull(row, column) && this->value(row, column) == value) {
-            SetRecNo(row);
-            return true;
-        }
-    }
-    return false;
+    const int row = m_table.findRow(column, value);
+    if (row < 0)
+        return false;
+    SetRecNo(row);
+    return true;
 }
 
 QVariant ClientDataSet::value(int row, int column) const
@@ -187,6 +195,12 @@ bool ClientDataSet::isNull(int row, int column) const
 {
     checkRow(row);
     return m_table.isNull(row, column);
+}
+
+QString ClientDataSet::displayText(int row, int column) const
+{
+    checkRow(row);
+    return m_table.displayText(row, column);
 }
 
 QString ClientDataSet::displayFormat(int column) const

@@ -17,6 +17,8 @@ public:
 
     QString FieldName() const;
     FieldType DataType() const;
+    /// The declared size of a text field (from the server's column description); 0 when unknown.
+    int Size() const;
     int Index() const { return m_column; }
 
     /// The display format ("#,###,##0.00" for amounts); empty means the plain form.
@@ -26,6 +28,9 @@ public:
     bool IsNull() const;
     QVariant Value() const;
     void SetValue(const QVariant &value);
+
+    /// The text a grid shows for the value at the current row (see `Table::displayText`).
+    QString DisplayText() const;
 
     QString AsString() const;
     qint64 AsInteger() const;
@@ -94,6 +99,8 @@ public:
     QVariant value(int row, int column) const;
     void setValue(int row, int column, const QVariant &value);
     bool isNull(int row, int column) const;
+    /// The text a grid shows for a cell: display format, user's locale; empty for null.
+    QString displayText(int row, int column) const;
 
     QString displayFormat(int column) const;
     void setDisplayFormat(int column, const QString &format);

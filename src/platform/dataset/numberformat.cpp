@@ -1,5 +1,7 @@
 #include "numberformat.h"
 
+#include "displaytext.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -195,7 +197,7 @@ bool roundsToZero(const Picture &p, double magnitude)
 QString formatFloat(const QString &format, double value, const QLocale &locale)
 {
     if (format.isEmpty())
-        return locale.toString(value, 'g', 15);
+        return plainNumberText(value, locale);
     const QStringList parts = sections(format);
     const Picture positive = parsePicture(parts[0]);
     const double magnitude = std::fabs(value);

@@ -17,6 +17,7 @@ inline const QString AmountFormat = QStringLiteral("#,###,##0.00");
 /// - other characters, and texts in quotes, are copied as they stand.
 /// The value is rounded to the format's decimals, halves away from zero, on its 15-digit
 /// decimal form (so 0.285 gives 0,29 and 1.005 gives 1,01); separators come from `locale`.
+/// An empty format gives the plain form of `plainNumberText` (no grouping).
 QString formatFloat(const QString &format, double value, const QLocale &locale = QLocale());
 
 } // namespace dataset

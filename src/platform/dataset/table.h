@@ -1,31 +1,18 @@
 #pragma once
 
+#include "column.h"
 #include "fieldtype.h"
 
-#include <QByteArray>
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <variant>
 #include <vector>
 
 namespace dataset {
 
-/// The definition of one column: its name, kind and, for texts, the declared size.
-struct FieldDef
-{
-    QString name;
-    FieldType type = FieldType::String;
-    int size = 0;
-};
-
-/// A table stored column by column: each column one typed vector plus a null mark per row.
-/// Decoders fill it column by column through `cells<T>()`; a data set takes it over whole
-/// (`ClientDataSet::LoadTable`) without copying. Movable and copyable.
-///
-/// Storage per kind: String/Memo QString; Integer/LargeInt/Boolean qint64; Float/Currency/Bcd
-/// double; Date/Time/DateTime QDateTime (a time alone on 1899-12-30); Blob QByteArray.
+/// A table stored column by column (see `Column` for how each kind is kept). Decoders fill
+/// it column by column through `column(i).append…` and then call `finishAppending()`; a data
+/// set takes it over whole (`ClientDataSet::LoadTable`) without copying. Movable and copyable.
 class Table
 {
 public:
@@ -34,7 +21,7 @@ public:
 
     int columnCount() const { return static_cast<int>(m_columns.size()); }
     int rowCount() const { return m_rowCount; }
-    const FieldDef &field(int column) const { return col(column).def; }
+    const FieldDef &field(int column) const { return col(column).def(); }
     /// The column of that name, compared without regard to case; -1 when there is none.
     int findColumn(const QString &name) const;
 
@@ -43,33 +30,37 @@ public:
     /// Appends one row with every value null.
     void appendRow() { setRowCount(m_rowCount + 1); }
 
+    /// The value of a cell in its natural type (see `Column::value`); invalid when null.
+    /// Throws std::out_of_range for a row or column that does not exist.
     QVariant value(int row, int column) const;
+    /// Stores a value converted to the column's kind; an invalid QVariant stores null.
     void setValue(int row, int column, const QVariant &value);
-    bool isNull(int row, int column) const { return col(column).nulls[static_cast<std::size_t>(row)]; }
+    /// True when the cell holds no value.
+    bool isNull(int row, int column) const;
+    /// The text a grid shows for the cell, in the user's locale (see `Column::displayText`).
+    QString displayText(int row, int column) const;
 
-    QString displayFormat(int column) const { return col(column).displayFormat; }
-    void setDisplayFormat(int column, const QString &format) { col(column).displayFormat = format; }
+    QString displayFormat(int column) const { return col(column).displayFormat(); }
+    void setDisplayFormat(int column, const QString &format) { col(column).setDisplayFormat(format); }
 
-    /// Direct access to a column's typed cells for decoders; T must match the column's storage.
-    template <typename T> std::vector<T> &cells(int column) { return std::get<std::vector<T>>(col(column).cells); }
-    template <typename T> const std::vector<T> &cells(int column) const
-    {
-        return std::get<std::vector<T>>(col(column).cells);
-    }
-    std::vector<bool> &nulls(int column) { return col(column).nulls; }
+    /// The first row at or after `from` whose value in `column` equals `value`; -1 when none.
+    int findRow(int column, const QVariant &value, int from = 0) const;
+
+    /// Approximate heap bytes the table keeps, for measurements.
+    qsizetype memoryBytes() const;
+
+    /// One column's storage, for decoders and encoders.
+    Column &column(int column) { return col(column); }
+    const Column &column(int column) const { return col(column); }
+    /// Ends a decoder's appending: every column must hold the same number of cells, which
+    /// becomes the row count; spare capacity is given back. Throws std::logic_error when the
+    /// columns differ in length or a cell was appended in the wrong kind.
+    void finishAppending();
 
 private:
-    using Cells = std::variant<std::vector<QString>, std::vector<qint64>, std::vector<double>, std::vector<QDateTime>,
-                               std::vector<QByteArray>>;
-    struct Column
-    {
-        FieldDef def;
-        QString displayFormat;
-        Cells cells;
-        std::vector<bool> nulls;
-    };
     Column &col(int c) { return m_columns.at(static_cast<std::size_t>(c)); }
     const Column &col(int c) const { return m_columns.at(static_cast<std::size_t>(c)); }
+    void checkRow(int row) const;
 
     std::vector<Column> m_columns;
     int m_rowCount = 0;

@@ -48,11 +48,17 @@ public:
     /// The open HTTP connection (for the transport); null while closed.
     HttpChannel *channel() const { return m_channel.get(); }
 
+    /// The server's session id from the last answer's "Pragma: dssession=…", sent back with
+    /// every later call on this connection; a clone starts without one.
+    QByteArray sessionId() const { return m_sessionId; }
+    void setSessionId(const QByteArray &id) { m_sessionId = id; }
+
 private:
     int intParam(const QString &name, int fallback) const;
 
     QMap<QString, QString> m_params;
     std::unique_ptr<HttpChannel> m_channel;
+    QByteArray m_sessionId;
 };
 
 } // namespace datasnap
