@@ -1,0 +1,168 @@
+#include "db.h"
+
+#include "methodcall.h"
+
+#include "platform/dataset/daycount.h"
+
+#include <QSqlError>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace dealer {
+namespace {
+
+std::mutex pathMutex;
+QString databasePath;
+std::atomic<int> connectionCounter{0};
+
+[[noreturn]] void sqlFailed(const QSqlQuery &q, const QString &sql)
+{
+    throw CallError(QStringLiteral("Veritabanı hatası: %1 (%2)").arg(q.lastError().text(), sql.left(80)));
+}
+
+} // namespace
+
+void Db::setPath(const QString &path)
+{
+    std::lock_guard lock(pathMutex);
+    databasePath = path;
+}
+
+QString Db::path()
+{
+    std::lock_guard lock(pathMutex);
+    return databasePath;
+}
+
+Db &Db::current()
+{
+    // A thread keeps its connection; a new database file (tests, create then serve) opens a
+    // new one.
+    thread_local std::unique_ptr<Db> db;
+    if (!db || db->m_db.databaseName() != path()) {
+        db.reset();
+        db.reset(new Db(QStringLiteral("dealer-%1").arg(++connectionCounter)));
+    }
+    return *db;
+}
+
+Db::Db(const QString &connectionName) : m_name(connectionName)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    m_db.setDatabaseName(path());
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!m_db.open())
+        throw CallError(QStringLiteral("Veritabanı açılamadı: ") + m_db.lastError().text());
+    exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+Db::~Db()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlQuery Db::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        sqlFailed(q, sql);
+    bind(q, values);
+    if (!q.exec())
+        sqlFailed(q, sql);
+    return q;
+}
+
+void Db::bind(QSqlQuery &query, const QVariantList &values)
+{
+    static const QString empty = QStringLiteral("");
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            query.bindValue(i, empty);
+        else
+            query.bindValue(i, v);
+    }
+}
+
+QVariant Db::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = exec(sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+dataset::Table Db::table(const QString &sql, const QVariantList &values, const QList<dataset::FieldDef> &columns)
+{
+    QSqlQuery q = exec(sql, values);
+    dataset::Table t(columns);
+    const int n = static_cast<int>(columns.size());
+    while (q.next()) {
+        for (int c = 0; c < n; ++c) {
+            dataset::Column &column = t.column(c);
+            const QVariant v = q.value(c);
+            if (v.isNull()) {
+                column.appendNull();
+                continue;
+            }
+            switch (columns[c].type) {
+            case dataset::FieldType::String:
+            case dataset::FieldType::Memo: {
+                const QByteArray utf8 = v.toString().toUtf8();
+                column.appendText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+                break;
+            }
+            case dataset::FieldType::Integer:
+                column.appendInt32(v.toInt());
+                break;
+            case dataset::FieldType::Boolean:
+                column.appendBool(v.toInt() != 0);
+                break;
+            case dataset::FieldType::LargeInt:
+                column.appendInt64(v.toLongLong());
+                break;
+            case dataset::FieldType::Float:
+            case dataset::FieldType::Currency:
+            case dataset::FieldType::Bcd:
+                column.appendDouble(v.toDouble());
+                break;
+            // Dates are stored as ISO text ("2024-01-15", "2024-01-15T13:45:30.250").
+            case dataset::FieldType::Date:
+                column.appendDouble(dataset::dayCount(QDate::fromString(v.toString().left(10), Qt::ISODate)));
+                break;
+            case dataset::FieldType::Time:
+                column.appendDouble(dataset::dayCount(QTime::fromString(v.toString(), Qt::ISODateWithMs)));
+                break;
+            case dataset::FieldType::DateTime:
+                column.appendDouble(dataset::dayCount(QDateTime::fromString(v.toString(), Qt::ISODateWithMs)));
+                break;
+            case dataset::FieldType::Blob:
+                column.appendBlob(v.toByteArray());
+                break;
+            }
+        }
+    }
+    t.finishAppending();
+    return t;
+}
+
+void Db::transaction(const std::function<void()> &work)
+{
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        work();
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery rollback(m_db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+} // namespace dealer

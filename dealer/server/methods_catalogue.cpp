@@ -1,0 +1,219 @@
+// Catalogue: stock search, new and campaign items, announcements, banners, notices, pictures.
+
+#include "methodsupport.h"
+#include "pricing.h"
+#include "text.h"
+
+#include "assets/advertisement.h"
+#include "assets/banners.h"
+#include "assets/hexpicturetext.h"
+#include "assets/receiptpdf.h"
+#include "assets/stockpicture.h"
+#include "assets/tablepdf.h"
+
+#include "server/mobilstokunit.h"
+
+using dataset::FieldType;
+
+namespace dealer {
+namespace {
+
+const QList<dataset::FieldDef> &stockColumns()
+{
+    static const QList<dataset::FieldDef> columns{
+        column("STOK_STOKNO", FieldType::Integer),   column("BARKOD", FieldType::String, 50),
+        column("ADI", FieldType::String, 100),       column("DIGERADI", FieldType::String, 100),
+        column("MARKA", FieldType::String, 50),      column("MODEL", FieldType::String, 100),
+        column("ANAGRUP", FieldType::String, 50),    column("PKOD", FieldType::String, 50),
+        column("DPKOD", FieldType::String, 50),      column("OZELKOD", FieldType::String, 50),
+        column("OEM1", FieldType::String, 50),       column("OEM2", FieldType::String, 50),
+        column("OEM3", FieldType::String, 50),       column("OEM4", FieldType::String, 50),
+        column("OEMNO", FieldType::String, 50),      column("FINISHKOD", FieldType::String, 50),
+        column("URETICIKODU", FieldType::String, 50), column("BARKOD_BARKODNO", FieldType::Integer),
+        column("OZELKOD1", FieldType::Integer),      column("BIRIM", FieldType::String, 10),
+        column("KDV", FieldType::Float),             column("DURUM", FieldType::Integer),
+        column("RESIM", FieldType::Integer),         column("Y", FieldType::Integer),
+        column("K", FieldType::Integer),             column("KALAN", FieldType::Float),
+        column("ALINANSIPARIS", FieldType::Float),   column("VERILENSIPARIS", FieldType::Float),
+        column("LISTEFIYAT1", FieldType::Float),     column("FIYAT", FieldType::Float),
+        column("KAMPFIYAT", FieldType::Float),       column("ESKIFIYAT", FieldType::Float),
+        column("NETFIYAT", FieldType::Float),        column("KDVDAHIL", FieldType::Float),
+        column("INDIRIMYAZI", FieldType::String, 30), column("INDIRIM", FieldType::Float),
+        column("IND1", FieldType::Float),            column("IND2", FieldType::Float),
+        column("IND3", FieldType::Float),            column("IND4", FieldType::Float),
+    };
+    return columns;
+}
+
+// The stock rows matching `where`, priced for the customer.
+dataset::Table stockRows(const QString &where, const QVariantList &values, int carino)
+{
+    const Discounts discounts = customerDiscounts(carino);
+    QSqlQuery q = Db::current().exec(
+        QStringLiteral("SELECT stokno, barkod, adi, digeradi, marka, model, anagrup, pkod, dpkod, ozelkod, oem1, oem2,"
+                       " oem3, oem4, oemno, finishkod, ureticikodu, barkodno, ozelkod1, birim, kdv, durum, resim,"
+                       " yeni, kampanya, kalan, alinansiparis, verilensiparis, listefiyat, kampfiyat FROM stock s"
+                       " WHERE ") +
+            where + QStringLiteral(" ORDER BY s.stokno"),
+        values);
+    dataset::Table t(stockColumns());
+    const auto text = [&t](int c, const QVariant &v) {
+        const QByteArray utf8 = v.toString().toUtf8();
+        t.column(c).appendText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    };
+    while (q.next()) {
+        t.column(0).appendInt32(q.value(0).toInt());
+        for (int c = 1; c <= 16; ++c)
+            text(c, q.value(c));
+        t.column(17).appendInt32(q.value(17).toInt());
+        t.column(18).appendInt32(qMax(1, q.value(18).toInt()));
+        text(19, q.value(19));
+        const double vat = q.value(20).toDouble();
+        t.column(20).appendDouble(vat);
+        for (int c = 21; c <= 24; ++c)
+            t.column(c).appendInt32(q.value(c).toInt());
+        for (int c = 25; c <= 27; ++c)
+            t.column(c).appendDouble(q.value(c).toDouble());
+
+        const double list = q.value(28).toDouble();
+        const double campaignPrice = q.value(29).toDouble();
+        const bool onCampaign = q.value(24).toInt() == 1;
+        const UnitPrice price = unitPrice(list, campaignPrice, onCampaign, vat, discounts);
+        t.column(28).appendDouble(list);
+        t.column(29).appendDouble(price.price);
+        t.column(30).appendDouble(onCampaign ? campaignPrice : 0);
+        t.column(31).appendDouble(list);
+        t.column(32).appendDouble(price.net);
+        t.column(33).appendDouble(price.withVat);
+        text(34, price.discountText);
+        t.column(35).appendDouble(price.price > 0 ? round2((1 - price.net / price.price) * 100) : 0);
+        for (int i = 0; i < 4; ++i)
+            t.column(36 + i).appendDouble(price.discounts[static_cast<std::size_t>(i)]);
+    }
+    t.finishAppending();
+    return t;
+}
+
+// The FTS5 query for a search text: the folded text as one phrase, and the code form (no
+// blanks or punctuation) as a second one. Quotes inside are doubled, so no character of the
+// user's text can act as query syntax.
+QString searchQuery(const QString &text)
+{
+    const auto phrase = [](QString s) -> QString { return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+    const QString folded = foldTurkish(text).trimmed();
+    const QString key = codeKey(text);
+    QStringList phrases;
+    if (folded.size() >= 3)
+        phrases << phrase(folded);
+    if (key.size() >= 3 && key != folded)
+        phrases << phrase(key);
+    return phrases.join(QStringLiteral(" OR "));
+}
+
+QByteArray settingData(const char *key)
+{
+    return Db::current().scalar(QStringLiteral("SELECT data FROM settings WHERE key = ?"), {QString::fromLatin1(key)})
+        .toByteArray();
+}
+
+TAcilisEkran screenFrom(const QSqlQuery &q)
+{
+    TAcilisEkran e;
+    e.SetSiraNo(q.value(0).toInt());
+    e.SetResim(q.value(1).toString());
+    e.SetBaslik(q.value(2).toString());
+    e.SetArama(q.value(3).toString());
+    return e;
+}
+
+} // namespace
+
+void addCatalogueMethods(Catalogue &c)
+{
+    c.add(QStringLiteral("StokAraGetir"), 2, [](const MethodCall &call, ResultWriter &out) {
+        const TSonucBilgisi session = requireSession(call, 1);
+        const QString query = searchQuery(call.text(0));
+        if (query.isEmpty()) {
+            out.table(stockRows(QStringLiteral("0"), {}, session.CARINO()));
+            return;
+        }
+        out.table(stockRows(QStringLiteral("s.stokno IN (SELECT rowid FROM stock_search WHERE stock_search MATCH ?)"),
+                            {query}, session.CARINO()));
+    });
+    c.add(QStringLiteral("YenilerVer2"), 1, [](const MethodCall &call, ResultWriter &out) {
+        out.table(stockRows(QStringLiteral("s.yeni = 1"), {}, call.integer(0)));
+    });
+    c.add(QStringLiteral("KampanyaliVer2"), 2, [](const MethodCall &call, ResultWriter &out) {
+        out.table(stockRows(QStringLiteral("s.kampanya = 1 AND s.kampfiyat > 0"), {}, call.integer(0)));
+    });
+    c.add(QStringLiteral("AcilisEkranlarVer2"), 0, [](const MethodCall &, ResultWriter &out) {
+        QSqlQuery q = Db::current().exec(
+            QStringLiteral("SELECT sirano, resim, baslik, arama FROM announcements ORDER BY sirano"));
+        QList<TAcilisEkran> screens;
+        while (q.next())
+            screens << screenFrom(q);
+        TAcilisEkranlariki holder;
+        holder.SetEkranlar(screens);
+        out.rawJson(holder.toJson());
+    });
+    c.add(QStringLiteral("KayanYaziGetir"), 0, [](const MethodCall &, ResultWriter &out) {
+        out.text(Db::current().scalar(QStringLiteral("SELECT value FROM settings WHERE key = 'kayanyazi'")).toString());
+    });
+    c.add(QStringLiteral("BannerResimVer"), 0,
+          [](const MethodCall &, ResultWriter &out) { out.streamWithSize(settingData("banner_header")); });
+    c.add(QStringLiteral("BannerResimVer2"), 0,
+          [](const MethodCall &, ResultWriter &out) { out.streamWithSize(settingData("banner_strip")); });
+    c.add(QStringLiteral("BannerResimVer3"), 0,
+          [](const MethodCall &, ResultWriter &out) { out.streamWithSize(settingData("banner_bottom")); });
+    c.add(QStringLiteral("AcilisReklamAdet"), 0, [](const MethodCall &, ResultWriter &out) {
+        out.integer(Db::current().scalar(QStringLiteral("SELECT count(*) FROM advertisements")).toInt());
+    });
+    c.add(QStringLiteral("AcilisREklamVer"), 1, [](const MethodCall &call, ResultWriter &out) {
+        // `sira` counts from 0 in the order of the advertisements.
+        QSqlQuery q = Db::current().exec(
+            QStringLiteral("SELECT sira, resim, baslik, arama FROM advertisements ORDER BY sira LIMIT 1 OFFSET ?"),
+            {qMax(0, call.integer(0))});
+        if (call.integer(0) < 0 || !q.next()) {
+            out.null();
+            return;
+        }
+        out.rawJson(screenFrom(q).toJson());
+    });
+    c.add(QStringLiteral("BalonGetir"), 1, [](const MethodCall &call, ResultWriter &out) {
+        const TSonucBilgisi session = requireSession(call, 0);
+        Db &db = Db::current();
+        out.table(db.table(
+            QStringLiteral("SELECT (SELECT count(*) FROM cart WHERE carino = ?),"
+                           " (SELECT count(*) FROM stock WHERE yeni = 1),"
+                           " (SELECT count(*) FROM stock WHERE kampanya = 1 AND kampfiyat > 0),"
+                           " (SELECT count(*) FROM announcements),"
+                           " (SELECT count(*) FROM order_lines l JOIN orders o ON o.idno = l.idno"
+                           "   WHERE o.carino = ? AND l.miktar - l.teslimedilen - l.iptal > 0)"),
+            {session.CARINO(), session.CARINO()},
+            {column("SEPET", FieldType::Integer), column("YENI", FieldType::Integer),
+             column("KAMPANYA", FieldType::Integer), column("DUYURU", FieldType::Integer),
+             column("BAKIYE", FieldType::Float)}));
+    });
+    c.add(QStringLiteral("ResimVer5"), 1, [](const MethodCall &call, ResultWriter &out) {
+        const int stokno = call.integer(0);
+        Db &db = Db::current();
+        QSqlQuery s = db.exec(QStringLiteral("SELECT resim, marka, adi FROM stock WHERE stokno = ?"), {stokno});
+        if (!s.next())
+            throw CallError(QStringLiteral("Stok bulunamadı: %1").arg(stokno));
+        if (s.value(0).toInt() != 1) {
+            out.streamWithSize({});
+            return;
+        }
+        QByteArray jpeg = db.scalar(QStringLiteral("SELECT jpeg FROM stock_pictures WHERE stokno = ?"), {stokno})
+                              .toByteArray();
+        if (jpeg.isEmpty()) {
+            // Pictures are drawn on first request and kept, so a large catalogue seeds quickly.
+            jpeg = assets::stockPictureJpeg(stokno, s.value(1).toString(), s.value(2).toString());
+            db.exec(QStringLiteral("INSERT OR IGNORE INTO stock_pictures (stokno, jpeg) VALUES (?, ?)"),
+                    {stokno, jpeg});
+        }
+        out.streamWithSize(jpeg);
+    });
+}
+
+} // namespace dealer

@@ -1,0 +1,422 @@
+#include "seed.h"
+
+#include "db.h"
+#include "pricing.h"
+#include "schema.h"
+#include "text.h"
+
+#include "assets/advertisement.h"
+#include "assets/banners.h"
+#include "assets/hexpicturetext.h"
+#include "assets/receiptpdf.h"
+#include "assets/stockpicture.h"
+#include "assets/tablepdf.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSqlError>
+
+namespace dealer {
+namespace {
+
+// ---------------------------------------------------------------- vocabulary
+
+const char *const Brands[] = {"TARMAK", "OTOPAR", "ANKAFREN", "EGEFİLTRE", "KARTALSAN", "DÜZCE OTO", "BORSAN",
+                              "MARMARA PARÇA", "YILDIZ RULMAN", "ÇAĞ ELEKTRİK", "SELÇUK KAUÇUK", "AYDIN SOĞUTMA"};
+
+struct PartKind
+{
+    const char *name;
+    const char *group;
+    int pack;
+    double price; // typical list price
+};
+
+const PartKind Parts[] = {
+    {"FREN BALATASI ÖN", "FREN", 1, 850},       {"FREN BALATASI ARKA", "FREN", 1, 720},
+    {"FREN DİSKİ ÖN", "FREN", 2, 1450},          {"FREN KAMPANASI", "FREN", 2, 1100},
+    {"YAĞ FİLTRESİ", "FİLTRE", 12, 145},         {"HAVA FİLTRESİ", "FİLTRE", 10, 260},
+    {"POLEN FİLTRESİ", "FİLTRE", 10, 190},       {"YAKIT FİLTRESİ", "FİLTRE", 12, 320},
+    {"AMORTİSÖR ÖN", "SÜSPANSİYON", 2, 2150},    {"AMORTİSÖR ARKA", "SÜSPANSİYON", 2, 1850},
+    {"ROTİL", "SÜSPANSİYON", 4, 380},            {"ROT BAŞI", "SÜSPANSİYON", 4, 340},
+    {"SALINCAK ALT", "SÜSPANSİYON", 2, 1250},    {"DEBRİYAJ SETİ", "ŞANZIMAN", 1, 4800},
+    {"TRİGER SETİ", "MOTOR", 1, 3200},           {"SU POMPASI", "SOĞUTMA", 1, 1350},
+    {"TERMOSTAT", "SOĞUTMA", 6, 420},            {"RADYATÖR", "SOĞUTMA", 1, 3900},
+    {"BUJİ", "ATEŞLEME", 24, 95},                {"ATEŞLEME BOBİNİ", "ATEŞLEME", 4, 980},
+    {"FAR SOL", "AYDINLATMA", 1, 2750},          {"STOP LAMBASI SAĞ", "AYDINLATMA", 1, 1150},
+    {"SİLECEK SÜPÜRGESİ 600MM", "AKSESUAR", 10, 210}, {"MOTOR KULAĞI", "MOTOR", 2, 760},
+    {"V KAYIŞI", "MOTOR", 10, 230},              {"RULMAN ÖN TEKER", "AKS", 2, 890},
+    {"AKS KÖRÜĞÜ", "AKS", 10, 180},              {"EGZOZ SUSTURUCU", "EGZOZ", 1, 1650},
+    {"KALORİFER RADYATÖRÜ", "SOĞUTMA", 1, 1900}, {"MARŞ MOTORU", "ELEKTRİK", 1, 5200},
+    {"ŞARJ DİNAMOSU", "ELEKTRİK", 1, 6100},      {"YAKIT POMPASI", "YAKIT", 1, 2600},
+};
+
+struct Vehicle
+{
+    const char *model;
+    const char *oemStyle; // how the maker writes its part numbers
+};
+
+const Vehicle Vehicles[] = {
+    {"FIAT DOBLO 1.3 MJT 2010-", "5523####"},       {"RENAULT CLIO IV 1.5 DCI", "77 01 ### ###"},
+    {"FORD FOCUS III 1.6 TDCI", "BV61-####-AA"},    {"VW PASSAT B7 1.6 TDI", "1K0 ### ### A"},
+    {"TOYOTA COROLLA 1.4 D-4D 2013-", "04465-#####"}, {"HYUNDAI ACCENT BLUE 1.6 CRDI", "58101-1R###"},
+    {"OPEL ASTRA J 1.3 CDTI", "13 ### ###"},          {"PEUGEOT 301 1.6 HDI", "16 ### ### 80"},
+    {"DACIA DUSTER 1.5 DCI", "41 06 ### ##R"},        {"MERCEDES SPRINTER 313 CDI", "A 906 ### ## ##"},
+    {"BMW 3 E90 320D", "34 11 6 ### ###"},            {"HONDA CIVIC 1.6 I-VTEC", "45022-S##-###"},
+};
+
+const char *const Cities[][2] = {{"İSTANBUL", "ÜMRANİYE"}, {"ANKARA", "OSTİM"},     {"İZMİR", "BORNOVA"},
+                                 {"BURSA", "NİLÜFER"},      {"KONYA", "KARATAY"},   {"ADANA", "SEYHAN"},
+                                 {"KAYSERİ", "MELİKGAZİ"},  {"ESKİŞEHİR", "TEPEBAŞI"}, {"GAZİANTEP", "ŞEHİTKAMİL"},
+                                 {"SAMSUN", "İLKADIM"}};
+
+const char *const CustomerWords[] = {"OTO YEDEK PARÇA", "OTOMOTİV", "OTO SANAYİ", "MOTORLU ARAÇLAR", "OTO SERVİS",
+                                     "YEDEK PARÇA TİC. LTD. ŞTİ."};
+const char *const Surnames[] = {"YILMAZ", "KAYA", "DEMİR", "ŞAHİN", "ÇELİK", "YILDIZ", "ÖZTÜRK", "AYDIN", "ÖZDEMİR",
+                                "ARSLAN", "DOĞAN", "KILIÇ", "ÇETİN", "KOÇ", "KURT", "ÖZKAN", "ŞİMŞEK", "POLAT"};
+const char *const FirstNames[] = {"AHMET", "MEHMET", "MUSTAFA", "AYŞE", "FATMA", "HÜSEYİN", "EMİNE", "İBRAHİM",
+                                  "ZEYNEP", "OSMAN", "ŞÜKRÜ", "GÜLŞEN", "ÖMER", "ÇAĞLA"};
+
+template <typename T, std::size_t N>
+const T &pick(QRandomGenerator &r, const T (&items)[N])
+{
+    return items[r.bounded(static_cast<quint32>(N))];
+}
+
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// A part number in a maker's style: '#' becomes a digit.
+QString makerNumber(QRandomGenerator &r, const char *style)
+{
+    QString s = u(style);
+    for (QChar &c : s)
+        if (c == u'#')
+            c = QChar(u'0' + static_cast<char16_t>(r.bounded(10)));
+    return s;
+}
+
+QString isoDay(const QDate &d, int hour = 10, int minute = 0)
+{
+    return QDateTime(d, QTime(hour, minute)).toString(Qt::ISODateWithMs);
+}
+
+class Seeder
+{
+public:
+    Seeder(Db &db, const SeedOptions &o) : m_db(db), m_r(o.seed), m_options(o), m_today(QDate::currentDate()) {}
+
+    void run()
+    {
+        m_db.transaction([&] {
+            settings();
+            kinds();
+            representatives();
+            customers();
+            stock();
+            logins();
+            orders();
+            statements();
+            screens();
+        });
+    }
+
+private:
+    QSqlQuery prepare(const QString &sql)
+    {
+        QSqlQuery q(m_db.sql());
+        if (!q.prepare(sql))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        return q;
+    }
+
+    static void run(QSqlQuery &q, const QVariantList &values)
+    {
+        Db::bind(q, values);
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
+
+    void settings()
+    {
+        QSqlQuery q = prepare(QStringLiteral("INSERT INTO settings (key, value, data) VALUES (?, ?, ?)"));
+        run(q, {QStringLiteral("kayanyazi"),
+                u("<font color=\"#C00000\"><b>KAMPANYA:</b></font> Fren grubunda <b>%15</b>'e varan indirim! "
+                  "<font color=\"#3D414A\">|</font> <i>Saat 15:00'e kadar verilen siparişler aynı gün kargoda.</i> "
+                  "<font color=\"#3D414A\">|</font> Yeni gelen filtre serisi için <b>Yeni Stoklar</b> sekmesine "
+                  "bakınız."),
+                QByteArray()});
+        run(q, {QStringLiteral("banner_header"), QString(), assets::headerBannerGif()});
+        run(q, {QStringLiteral("banner_strip"), QString(), assets::stripBannerGif()});
+        run(q, {QStringLiteral("banner_bottom"), QString(), assets::bottomBannerBmp()});
+    }
+
+    void kinds()
+    {
+        QSqlQuery d = prepare(QStringLiteral("INSERT INTO delivery_kinds (id, adi) VALUES (?, ?)"));
+        run(d, {1, u("Gel Al")});
+        run(d, {2, u("Kargo ile")});
+        run(d, {3, u("Servis Aracı ile")});
+        QSqlQuery k = prepare(QStringLiteral("INSERT INTO cargo_kinds (id, adi) VALUES (?, ?)"));
+        run(k, {1, u("Alıcı Ödemeli")});
+        run(k, {2, u("Gönderici Ödemeli")});
+        run(k, {3, u("Anlaşmalı Kargo")});
+        QSqlQuery c = prepare(QStringLiteral("INSERT INTO cargo_companies (kind, adi, uyari) VALUES (?, ?, ?)"));
+        run(c, {1, u("ARAS KARGO"), u("Alıcı ödemeli gönderilerde kapıda ödeme yapılır.")});
+        run(c, {1, u("YURTİÇİ KARGO"), QString()});
+        run(c, {1, u("MNG KARGO"), u("Cumartesi teslimat yapılmaz.")});
+        run(c, {2, u("SÜRAT KARGO"), u("Gönderici ödemeli siparişlerde kargo ücreti faturaya eklenir.")});
+        run(c, {2, u("PTT KARGO"), QString()});
+        run(c, {3, u("TARVEL LOJİSTİK"), u("Anlaşmalı taşıma: ertesi iş günü teslim.")});
+    }
+
+    void representatives()
+    {
+        QSqlQuery q = prepare(QStringLiteral("INSERT INTO representatives (saticino, adi, telefon, mail) VALUES (?, ?, ?, ?)"));
+        for (int i = 1; i <= 6; ++i) {
+            const QString name = u(pick(m_r, FirstNames)) + u' ' + u(pick(m_r, Surnames));
+            run(q, {i, name, QStringLiteral("0532 %1 %2 %3").arg(100 + i * 37).arg(10 + i * 7).arg(20 + i * 3),
+                    QStringLiteral("satis%1@tarveloto.example").arg(i)});
+        }
+    }
+
+    void customers()
+    {
+        QSqlQuery q = prepare(QStringLiteral(
+            "INSERT INTO customers (carino, carikod, cariadi, ozelkod, anagrup, altgrup, kod1, adres1, adres2, ilce, il,"
+            " ulke, tel1, tel2, gsm, fax1, email, yetkili, vergidairesi, vergino, ind1, ind2, ind3, ind4, vade,"
+            " saticino, arama) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        m_customers = qBound(20, m_options.stockItems / 40, 400);
+        for (int c = 1; c <= m_customers; ++c) {
+            const auto &city = pick(m_r, Cities);
+            const QString owner = u(pick(m_r, Surnames));
+            const QString name = owner + u' ' + u(pick(m_r, CustomerWords));
+            const QString code = QStringLiteral("120.%1.%2").arg(c % 7 + 1).arg(c, 4, 10, QLatin1Char('0'));
+            const double d1 = 5.0 * m_r.bounded(5);
+            const double d2 = m_r.bounded(3) == 0 ? 5.0 : 0.0;
+            run(q, {c, code, name, QStringLiteral("B%1").arg(c % 4 + 1), u("BAYİ"),
+                    c % 3 == 0 ? u("SERVİS") : u("PERAKENDE"), u(city[0]),
+                    u("%1 SANAYİ SİTESİ %2. BLOK NO:%3").arg(u(city[1])).arg(m_r.bounded(1, 30)).arg(m_r.bounded(1, 90)),
+                    QString(), u(city[1]), u(city[0]), u("TÜRKİYE"),
+                    QStringLiteral("0%1 %2 %3").arg(212 + c % 300).arg(200 + c).arg(1000 + c * 7 % 9000),
+                    QString(), QStringLiteral("05%1 %2 %3").arg(30 + c % 30).arg(300 + c).arg(2000 + c),
+                    QString(), QStringLiteral("info%1@musteri.example").arg(c),
+                    QString(u(pick(m_r, FirstNames)) + u' ' + owner), QString(u(city[0]) + u(" VD")),
+                    QStringLiteral("%1").arg(1000000000ll + c * 7919ll), d1, d2, 0.0, 0.0,
+                    QList<int>{30, 45, 60, 90}[m_r.bounded(4)], (c - 1) % 6 + 1,
+                    foldTurkish(code + u' ' + name)});
+        }
+    }
+
+    void stock()
+    {
+        QSqlQuery q = prepare(QStringLiteral(
+            "INSERT INTO stock (stokno, barkod, adi, digeradi, marka, model, anagrup, pkod, dpkod, ozelkod, oem1, oem2,"
+            " oem3, oem4, oemno, finishkod, ureticikodu, barkodno, ozelkod1, birim, kdv, durum, resim, yeni, kampanya,"
+            " kalan, alinansiparis, verilensiparis, listefiyat, kampfiyat) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+            " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QSqlQuery search = prepare(QStringLiteral("INSERT INTO stock_search (rowid, txt) VALUES (?, ?)"));
+        for (int s = 1; s <= m_options.stockItems; ++s) {
+            const PartKind &part = pick(m_r, Parts);
+            const Vehicle &vehicle = pick(m_r, Vehicles);
+            const QString brand = u(pick(m_r, Brands));
+            const QString code = QStringLiteral("%1-%2").arg(codeKey(brand).left(3)).arg(100000 + s);
+            const QString oem1 = makerNumber(m_r, vehicle.oemStyle);
+            const QString oem2 = m_r.bounded(2) ? makerNumber(m_r, vehicle.oemStyle) : QString();
+            const QString oem3 = m_r.bounded(4) == 0 ? makerNumber(m_r, pick(m_r, Vehicles).oemStyle) : QString();
+            const QString name = u(part.name) + u' ' + u(vehicle.model).section(u' ', 0, 1);
+            const QString finish = QStringLiteral("F%1").arg(s * 37 % 100000, 5, 10, QLatin1Char('0'));
+            const QString maker = QStringLiteral("%1%2").arg(codeKey(brand).left(2)).arg(s * 7 % 1000000);
+            const double list = std::round(part.price * (0.6 + m_r.generateDouble() * 0.9) * 100) / 100;
+            // Every sixth item is new, every eighth on campaign; statuses cover all six codes.
+            const bool isNew = s % 6 == 0;
+            const bool onCampaign = s % 8 == 0;
+            const double campaign = onCampaign ? std::round(list * 0.8 * 100) / 100 : 0.0;
+            const int status = s % 10 < 6 ? 1 : s % 10 - 5; // 1 mostly, then 2..4, and 0 and 5 below
+            const int durum = s % 50 == 0 ? 0 : (s % 50 == 25 ? 5 : status);
+            const double vat = s % 20 == 0 ? 10.0 : 20.0;
+            const int pack = part.pack;
+            run(q, {s, code, name, QString(u(part.name) + u(" (") + u(vehicle.model) + u')'), brand, u(vehicle.model),
+                    u(part.group), QStringLiteral("P%1").arg(s % 97), QStringLiteral("D%1").arg(s % 13), u(part.group),
+                    oem1, oem2, oem3, QString(), oem1, finish, maker, 8690000000000ll + s, pack, u("ADET"), vat, durum,
+                    s % 3 == 0 ? 1 : 0, isNew ? 1 : 0, onCampaign ? 1 : 0, m_r.bounded(0, 400) * 1.0,
+                    m_r.bounded(0, 30) * 1.0, m_r.bounded(0, 50) * 1.0, list, campaign});
+            // Search text: folded words, then each code also without blanks and punctuation.
+            QString txt = foldTurkish(name + u' ' + brand + u' ' + u(vehicle.model) + u' ' + code + u' ' + oem1 + u' ' +
+                                      oem2 + u' ' + oem3 + u' ' + finish + u' ' + maker);
+            for (const QString &c : {code, oem1, oem2, oem3, finish, maker})
+                if (!c.isEmpty())
+                    txt += u' ' + codeKey(c);
+            run(search, {s, txt});
+            m_stock.push_back({s, list, campaign, vat});
+        }
+    }
+
+    void logins()
+    {
+        QSqlQuery q = prepare(QStringLiteral("INSERT INTO machines (bilgisayarid, adi, sifre, musteritipi, carino,"
+                                             " saticino, aktif, version, kullanicimail) VALUES (?, ?, ?, ?, ?, ?, 1, 5, ?)"));
+        run(q, {u("DEMO-MUSTERI"), u("DEMO"), u("1234"), 5, 1, 0, u("demo@musteri.example")});
+        run(q, {u("DEMO-SATICI"), u("SATICI"), u("1234"), 1, 0, 1, u("satis1@tarveloto.example")});
+        run(q, {u("DEMO-MUDUR"), u("MUDUR"), u("1234"), 2, 0, 2, u("satis2@tarveloto.example")});
+    }
+
+    struct Item
+    {
+        int stokno;
+        double list, campaign, vat;
+    };
+
+    void orders()
+    {
+        QSqlQuery order = prepare(QStringLiteral(
+            "INSERT INTO orders (carino, tarih, teslimid, kargoid, kargofirma, aciklama, alannotu, saticinotu, verenid,"
+            " durum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL, ?)"));
+        QSqlQuery line = prepare(QStringLiteral(
+            "INSERT INTO order_lines (idno, sepetsirano, stokno, miktar, teslimedilen, birimfiyat, ilkfiyat, ind1, ind2,"
+            " ind3, ind4, netbirimfiyat, kdv, tutar, indirimtutar, vergitutari, nettutar, indirimyazi, tarih) VALUES"
+            " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const char *const statuses[] = {"Alındı", "Onaylandı", "Görüldü", "Parçalı Hazırlandı", "Hazırlandı",
+                                        "Sevk Edildi"};
+        int lineNo = 1;
+        for (int c = 1; c <= m_customers; ++c) {
+            const Discounts discounts = customerDiscounts(c);
+            const int count = 2 + static_cast<int>(m_r.bounded(5));
+            for (int o = 0; o < count; ++o) {
+                const QDate day = m_today.addDays(-static_cast<int>(m_r.bounded(120)));
+                const int st = o == 0 ? static_cast<int>(m_r.bounded(6)) : 5 - static_cast<int>(m_r.bounded(2));
+                run(order, {c, isoDay(day, 9 + static_cast<int>(m_r.bounded(8)), static_cast<int>(m_r.bounded(60))),
+                            1 + static_cast<int>(m_r.bounded(3)), 1 + static_cast<int>(m_r.bounded(3)),
+                            1 + static_cast<int>(m_r.bounded(6)),
+                            o % 3 == 0 ? u("Acil gönderilmesini rica ederiz.") : QString(),
+                            o % 4 == 0 ? u("Eksik kalemler tedarik edilince gönderilecektir.") : QString(),
+                            o % 5 == 0 ? u("Müşteri vade farkı istemiyor.") : QString(), u(statuses[st])});
+                const QVariant idno = order.lastInsertId();
+                const int lines = 1 + static_cast<int>(m_r.bounded(6));
+                for (int l = 0; l < lines; ++l) {
+                    const Item &item = m_stock[m_r.bounded(static_cast<quint32>(m_stock.size()))];
+                    const double qty = 1 + m_r.bounded(12);
+                    const UnitPrice p = unitPrice(item.list, item.campaign, item.campaign > 0, item.vat, discounts);
+                    const LineAmounts a = lineAmounts(qty, p, item.vat);
+                    // Shipped orders are delivered; prepared-in-part ones only partly.
+                    const double delivered = st == 5 ? qty : (st == 3 ? std::floor(qty / 2) : 0.0);
+                    run(line, {idno, lineNo++, item.stokno, qty, delivered, p.price, p.price, p.discounts[0],
+                               p.discounts[1], p.discounts[2], p.discounts[3], p.net, item.vat, a.gross, a.discount,
+                               a.vat, a.net, p.discountText, isoDay(day)});
+                }
+            }
+        }
+    }
+
+    void statements()
+    {
+        QSqlQuery doc = prepare(QStringLiteral(
+            "INSERT INTO documents (carino, tarih, turadi, evrak, borc, alacak, aciklama, vade, saticino) VALUES"
+            " (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QSqlQuery invoiceLine = prepare(QStringLiteral(
+            "INSERT INTO invoice_lines (idno, stokno, miktar, birimfiyat, ind1, ind2, kdv, irsaliyeno) VALUES"
+            " (?, ?, ?, ?, ?, ?, ?, ?)"));
+        QSqlQuery collection = prepare(QStringLiteral(
+            "INSERT INTO collections (idno, turu, cins, evrakno, vade, tutar, aciklama, saat) VALUES"
+            " (?, ?, ?, ?, ?, ?, ?, ?)"));
+        QSqlQuery pos = prepare(QStringLiteral(
+            "INSERT INTO pos_payments (idno, kart, onaykodu, tarih, tutar) VALUES (?, ?, ?, ?, ?)"));
+        int evrak = 1;
+        for (int c = 1; c <= m_customers; ++c) {
+            const Discounts discounts = customerDiscounts(c);
+            const int vade = Db::current().scalar(QStringLiteral("SELECT vade FROM customers WHERE carino = ?"), {c}).toInt();
+            const int rep = (c - 1) % 6 + 1;
+            QDate day = m_today.addDays(-300);
+            double balance = 0;
+            while (day < m_today) {
+                day = day.addDays(5 + static_cast<int>(m_r.bounded(25)));
+                if (day > m_today)
+                    break;
+                // An invoice of a few lines…
+                double total = 0;
+                QList<QVariantList> lines;
+                const int n = 1 + static_cast<int>(m_r.bounded(5));
+                for (int l = 0; l < n; ++l) {
+                    const Item &item = m_stock[m_r.bounded(static_cast<quint32>(m_stock.size()))];
+                    const double qty = 1 + m_r.bounded(10);
+                    const double net = qty * item.list * (1 - discounts[0] / 100) * (1 - discounts[1] / 100);
+                    total += net * (1 + item.vat / 100);
+                    lines << QVariantList{item.stokno, qty, item.list, discounts[0], discounts[1], item.vat,
+                                          QStringLiteral("İRS%1").arg(evrak)};
+                }
+                total = round2(total);
+                const bool refund = m_r.bounded(15) == 0;
+                run(doc, {c, isoDay(day), refund ? u("İade Faturası") : u("Satış Faturası"),
+                          QStringLiteral("TRV2026%1").arg(evrak++, 6, 10, QLatin1Char('0')), refund ? 0.0 : total,
+                          refund ? total : 0.0, QString(), vade, rep});
+                const QVariant invoice = doc.lastInsertId();
+                for (const QVariantList &l : lines)
+                    run(invoiceLine, QVariantList{invoice} << l);
+                balance += refund ? -total : total;
+                // …and now and then a collection, some by virtual POS.
+                if (balance > 0 && m_r.bounded(3) == 0) {
+                    const QDate paid = day.addDays(static_cast<int>(m_r.bounded(10)));
+                    if (paid > m_today)
+                        continue;
+                    const double amount = round2(balance * (0.4 + m_r.generateDouble() * 0.6));
+                    const bool byPos = m_r.bounded(3) == 0;
+                    const bool byCheque = !byPos && m_r.bounded(2) == 0;
+                    run(doc, {c, isoDay(paid, 14), u("Tahsilat"),
+                              QStringLiteral("THS%1").arg(evrak++, 6, 10, QLatin1Char('0')), 0.0, amount,
+                              byPos ? u("Sanal POS ödemesi") : QString(), 0, rep});
+                    const QVariant idno = doc.lastInsertId();
+                    run(collection, {idno, byPos ? u("Kredi Kartı") : (byCheque ? u("Çek") : u("Nakit")),
+                                     byPos ? u("Sanal POS") : (byCheque ? u("Müşteri Çeki") : u("Kasa")),
+                                     QStringLiteral("%1").arg(evrak * 13), isoDay(paid.addDays(byCheque ? 60 : 0)),
+                                     amount, byPos ? u("Sanal POS tahsilatı") : u("Tahsilat"), QStringLiteral("14:05:00")});
+                    if (byPos)
+                        run(pos, {idno, QStringLiteral("4543 **** **** %1").arg(1000 + c * 17 % 9000),
+                                  QStringLiteral("%1").arg(100000 + evrak * 31 % 900000), isoDay(paid, 14, 5), amount});
+                    balance -= amount;
+                }
+            }
+        }
+    }
+
+    void screens()
+    {
+        struct Screen
+        {
+            const char *title;
+            const char *link;
+        };
+        const Screen announcements[] = {{"Fren grubunda kampanya", "#KAMPANYA#"},
+                                        {"Yeni filtre serisi stoklarımızda", "#YENİ#"},
+                                        {"Amortisörlerde bahar fırsatı", "AMORTİSÖR"},
+                                        {"Triger setlerinde yeni fiyatlar", "TRİGER SETİ"}};
+        QSqlQuery a = prepare(QStringLiteral("INSERT INTO announcements (resim, baslik, arama) VALUES (?, ?, ?)"));
+        int index = 0;
+        for (const Screen &s : announcements)
+            run(a, {assets::hexPictureText(assets::advertisementJpeg(index++, u(s.title))), u(s.title), u(s.link)});
+        QSqlQuery ad = prepare(QStringLiteral("INSERT INTO advertisements (resim, baslik, arama) VALUES (?, ?, ?)"));
+        for (const Screen &s : {announcements[0], announcements[1], announcements[2]})
+            run(ad, {assets::hexPictureText(assets::advertisementJpeg(index++, u(s.title))), u(s.title), u(s.link)});
+    }
+
+    Db &m_db;
+    QRandomGenerator m_r;
+    SeedOptions m_options;
+    QDate m_today;
+    int m_customers = 0;
+    std::vector<Item> m_stock;
+};
+
+} // namespace
+
+void seedDatabase(const QString &file, const SeedOptions &options)
+{
+    Db::setPath(file);
+    Seeder(Db::current(), options).run();
+    Db::current().exec(QStringLiteral("INSERT INTO stock_search(stock_search) VALUES ('optimize')"));
+    Db::current().exec(QStringLiteral("ANALYZE"));
+}
+
+} // namespace dealer
