@@ -30,18 +30,42 @@ struct StockColumn
     FieldType type;
 };
 const StockColumn stockColumns[] = {
-    {"STOK_STOKNO", FieldType::Integer},    {"BARKOD", FieldType::String},        {"ADI", FieldType::String},
-    {"DIGERADI", FieldType::String},        {"MARKA", FieldType::String},         {"MODEL", FieldType::String},
-    {"ANAGRUP", FieldType::String},         {"PKOD", FieldType::String},          {"DPKOD", FieldType::String},
-    {"OEM1", FieldType::String},            {"OEM2", FieldType::String},          {"OEM3", FieldType::String},
-    {"OEM4", FieldType::String},            {"OEMNO", FieldType::String},         {"FINISHKOD", FieldType::String},
-    {"URETICIKODU", FieldType::String},     {"BARKOD_BARKODNO", FieldType::String}, {"OZELKOD1", FieldType::Integer},
-    {"BIRIM", FieldType::String},           {"KDV", FieldType::Float},            {"DURUM", FieldType::Integer},
-    {"RESIM", FieldType::Integer},          {"Y", FieldType::Integer},            {"K", FieldType::Integer},
-    {"KALAN", FieldType::Float},            {"ALINANSIPARIS", FieldType::Float},  {"VERILENSIPARIS", FieldType::Float},
-    {"LISTEFIYAT1", FieldType::Float},      {"FIYAT", FieldType::Float},          {"KAMPFIYAT", FieldType::Float},
-    {"NETFIYAT", FieldType::Float},         {"KDVDAHIL", FieldType::Float},       {"INDIRIMYAZI", FieldType::String},
-    {"IND1", FieldType::Float},             {"IND2", FieldType::Float},           {"IND3", FieldType::Float},
+    {"STOK_STOKNO", FieldType::Integer},
+    {"BARKOD", FieldType::String},
+    {"ADI", FieldType::String},
+    {"DIGERADI", FieldType::String},
+    {"MARKA", FieldType::String},
+    {"MODEL", FieldType::String},
+    {"ANAGRUP", FieldType::String},
+    {"PKOD", FieldType::String},
+    {"DPKOD", FieldType::String},
+    {"OEM1", FieldType::String},
+    {"OEM2", FieldType::String},
+    {"OEM3", FieldType::String},
+    {"OEM4", FieldType::String},
+    {"OEMNO", FieldType::String},
+    {"FINISHKOD", FieldType::String},
+    {"URETICIKODU", FieldType::String},
+    {"BARKOD_BARKODNO", FieldType::String},
+    {"OZELKOD1", FieldType::Integer},
+    {"BIRIM", FieldType::String},
+    {"KDV", FieldType::Float},
+    {"DURUM", FieldType::Integer},
+    {"RESIM", FieldType::Integer},
+    {"Y", FieldType::Integer},
+    {"K", FieldType::Integer},
+    {"KALAN", FieldType::Float},
+    {"ALINANSIPARIS", FieldType::Float},
+    {"VERILENSIPARIS", FieldType::Float},
+    {"LISTEFIYAT1", FieldType::Float},
+    {"FIYAT", FieldType::Float},
+    {"KAMPFIYAT", FieldType::Float},
+    {"NETFIYAT", FieldType::Float},
+    {"KDVDAHIL", FieldType::Float},
+    {"INDIRIMYAZI", FieldType::String},
+    {"IND1", FieldType::Float},
+    {"IND2", FieldType::Float},
+    {"IND3", FieldType::Float},
     {"IND4", FieldType::Float},
 };
 
@@ -63,10 +87,10 @@ public:
     }
     std::string words(int count)
     {
-        static const char *const list[] = {"FREN",  "BALATASI", "ŞANZIMAN", "YAĞ",     "FİLTRESİ", "DİSKİ",
-                                           "AMORTİSÖR", "ÖN",   "ARKA",     "SAĞ",     "SOL",      "KÜTÜK",
-                                           "ROTİL", "SALINCAK", "BUJİ",     "KAYIŞI",  "DEVİRDAİM", "POMPASI",
-                                           "RADYATÖR", "HORTUMU", "CONTA",  "SİLİNDİR", "KAPAĞI",  "ÇAMURLUK"};
+        static const char *const list[] = {"FREN",      "BALATASI", "ŞANZIMAN", "YAĞ",      "FİLTRESİ",  "DİSKİ",
+                                           "AMORTİSÖR", "ÖN",       "ARKA",     "SAĞ",      "SOL",       "KÜTÜK",
+                                           "ROTİL",     "SALINCAK", "BUJİ",     "KAYIŞI",   "DEVİRDAİM", "POMPASI",
+                                           "RADYATÖR",  "HORTUMU",  "CONTA",    "SİLİNDİR", "KAPAĞI",    "ÇAMURLUK"};
         std::string s;
         for (int i = 0; i < count; ++i) {
             if (i)
@@ -202,20 +226,19 @@ qsizetype decodeNaive(const QByteArray &json, std::vector<std::vector<QVariant>>
     return qsizetype(cells.size());
 }
 
-double medianMs(int repetitions, const std::function<void()> &prepare, const std::function<qsizetype()> &run)
+// Times one run of `run` after an untimed `prepare`.
+double timeMs(const std::function<void()> &prepare, const std::function<qsizetype()> &run, qsizetype &sink)
 {
-    std::vector<double> times;
-    qsizetype sink = 0;
-    for (int i = 0; i < repetitions; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        sink += run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
+    prepare();
+    QElapsedTimer timer;
+    timer.start();
+    sink += run();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
-    if (sink == 42)
-        std::printf(" ");
     return times[times.size() / 2];
 }
 
@@ -233,14 +256,23 @@ int main(int argc, char **argv)
     dataset::ClientDataSet target;
     std::vector<std::vector<QVariant>> naiveCells;
 
-    const double ours = medianMs(repetitions, [&] { target.Close(); }, [&] { return decodeOurs(parser, padded, target); });
-    const double floor = medianMs(repetitions, [] {}, [&] { return walkFloor(parser, padded); });
-    const double copied =
-        medianMs(repetitions, [&] { target.Close(); }, [&] {
-            target.LoadTable(datasnap::decodeTable(QByteArrayView(json)));
-            return qsizetype(target.RecordCount());
-        });
-    const double naive = medianMs(repetitions, [&] { naiveCells.clear(); }, [&] { return decodeNaive(json, naiveCells); });
+    // The ways take turns, so that a busy machine slows them alike.
+    std::vector<double> ours, walked, copied, naive;
+    qsizetype sink = 0;
+    for (int i = 0; i < repetitions; ++i) {
+        ours.push_back(timeMs([&] { target.Close(); }, [&] { return decodeOurs(parser, padded, target); }, sink));
+        walked.push_back(timeMs([] {}, [&] { return walkFloor(parser, padded); }, sink));
+        copied.push_back(timeMs([&] { target.Close(); },
+                                [&] {
+                                    target.LoadTable(datasnap::decodeTable(QByteArrayView(json)));
+                                    return qsizetype(target.RecordCount());
+                                },
+                                sink));
+        naive.push_back(timeMs([&] { naiveCells.clear(); }, [&] { return decodeNaive(json, naiveCells); }, sink));
+    }
+    const double a = median(ours), b = median(walked), c = median(naive), copy = median(copied);
+    if (sink == 0)
+        std::printf("nothing was decoded\n");
 
     target.Close();
     decodeOurs(parser, padded, target);
@@ -248,12 +280,12 @@ int main(int argc, char **argv)
     const double kept = double(target.table().memoryBytes());
     std::printf("table_decode: %d rows x %d columns, JSON %.1f MiB, median of %d\n", target.RecordCount(),
                 target.FieldCount(), mb, repetitions);
-    std::printf("  (a) decodeTable -> ClientDataSet      %8.1f ms  %7.0f MiB/s\n", ours, mb / ours * 1000);
-    std::printf("  (b) simdjson on-demand walk (floor)   %8.1f ms  %7.0f MiB/s\n", floor, mb / floor * 1000);
-    std::printf("  (c) QJsonDocument + QVariant per cell %8.1f ms  %7.0f MiB/s\n", naive, mb / naive * 1000);
-    std::printf("      decodeTable(QByteArrayView), copy  %8.1f ms\n", copied);
-    std::printf("  a/b = %.2f   (goal <= 1.5)\n", ours / floor);
-    std::printf("  c/a = %.1f   (goal >= 6)\n", naive / ours);
+    std::printf("  (a) decodeTable -> ClientDataSet      %8.1f ms  %7.0f MiB/s\n", a, mb / a * 1000);
+    std::printf("  (b) simdjson on-demand walk (floor)   %8.1f ms  %7.0f MiB/s\n", b, mb / b * 1000);
+    std::printf("  (c) QJsonDocument + QVariant per cell %8.1f ms  %7.0f MiB/s\n", c, mb / c * 1000);
+    std::printf("      (a) from a QByteArray (copy + new parser) %.1f ms\n", copy);
+    std::printf("  a/b = %.2f   (goal <= 1.5)\n", a / b);
+    std::printf("  c/a = %.1f   (goal >= 6)\n", c / a);
     std::printf("  kept memory %.1f MiB = %.2f x JSON   (goal <= 1.25)\n", kept / (1024.0 * 1024.0),
                 kept / double(json.size()));
     return 0;

@@ -7,8 +7,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtMath>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -57,8 +55,8 @@ QImage headerFrame(qreal slide, qreal reveal, qreal sweep)
     fill.setColorAt(1, kit::Orange);
     if (sweep >= 0) {
         const qreal at = -0.2 + sweep * 1.4; // the light enters and leaves the word completely
-        for (const auto &[offset, colour] : {std::pair{-0.12, kit::Orange}, std::pair{0.0, QColor(0xFF, 0xF4, 0xC2)},
-                                             std::pair{0.12, kit::Orange}}) {
+        for (const auto &[offset, colour] :
+             {std::pair{-0.12, kit::Orange}, std::pair{0.0, QColor(0xFF, 0xF4, 0xC2)}, std::pair{0.12, kit::Orange}}) {
             const qreal stop = at + offset;
             if (stop > 0 && stop < 1)
                 fill.setColorAt(stop, colour);
@@ -170,9 +168,10 @@ QByteArray stripBannerGif(int width)
     // A ticker that moves all the time would need a picture for every few pixels of text and
     // make the file many times larger.
     const QFontMetricsF reference(kit::sansFont(19));
-    const QString widest = *std::max_element(messages.cbegin(), messages.cend(), [&](const QString &a, const QString &b) {
-        return reference.horizontalAdvance(a) < reference.horizontalAdvance(b);
-    });
+    const QString widest =
+        *std::max_element(messages.cbegin(), messages.cend(), [&](const QString &a, const QString &b) {
+            return reference.horizontalAdvance(a) < reference.horizontalAdvance(b);
+        });
     const QFont font = kit::fittedFont(widest, QSizeF(width - StripLabelWidth - 24, StripHeight - 4), 19, 11,
                                        Qt::AlignLeft | Qt::AlignVCenter, false);
     const QImage ground = stripGround(width);

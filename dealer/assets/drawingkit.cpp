@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImageWriter>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;

@@ -3,20 +3,17 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QRectF>
+#include <QSizeF>
 #include <QString>
-
-class QPainter;
 
 // Small shared tools of the picture makers: the house colours, fonts, a hash that is the same in
 // every process, and image encoding to bytes.
 namespace assets::kit {
 
-/// The dealer's house colours (headers, zebra rows, selection, accents).
+/// The dealer's house colours (headers, zebra rows, text, accents).
 inline const QColor Slate{0x3D, 0x41, 0x4A};
 inline const QColor SlateDark{0x2A, 0x2D, 0x33};
 inline const QColor RowGrey{0xEF, 0xEF, 0xEF};
-inline const QColor Selection{0xD2, 0xF0, 0xF9};
 inline const QColor Orange{0xF2, 0x8C, 0x28};
 inline const QColor Red{0xC8, 0x1E, 0x2D};
 inline const QColor Ink{0x43, 0x4C, 0x58};
@@ -28,10 +25,7 @@ inline constexpr char16_t DealerName[] = u"TARVEL OTO";
 /// processor, so a picture made from the same arguments is the same everywhere.
 quint32 stableHash(QStringView text, quint32 seed = 0x811C9DC5u);
 
-/// DejaVu Sans at a pixel size (pictures) with anti-aliasing preferred. There is no italic on
-/// purpose: Qt's oblique glyphs come out slightly differently depending on which sizes a thread
-/// drew before, which would make the same picture differ from call to call. Slant a text path
-/// with a shear instead.
+/// DejaVu Sans at a pixel size (pictures) with anti-aliasing preferred.
 QFont sansFont(int pixelSize, bool bold = false);
 
 /// The largest pixel size, from `maxPixelSize` down to `minPixelSize`, at which `text` fits

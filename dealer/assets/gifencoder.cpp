@@ -3,13 +3,11 @@
 #include <QMutex>
 #include <QRect>
 #include <QScopeGuard>
-
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
+#include <gif_lib.h>
 #include <vector>
 
 namespace assets {
@@ -104,8 +102,8 @@ QByteArray encodeAnimatedGif(const QList<GifFrame> &frames, int colours)
             plan.append({0, QRect(0, 0, width, height), delay});
             continue;
         }
-        const QRect area = changedRect(index.data() + (k - 1) * framePixels, index.data() + k * framePixels, width,
-                                       height);
+        const QRect area =
+            changedRect(index.data() + (k - 1) * framePixels, index.data() + k * framePixels, width, height);
         if (area.isEmpty())
             plan.last().delayCs = std::min(plan.last().delayCs + delay, 0xFFFF);
         else
@@ -128,18 +126,17 @@ QByteArray encodeAnimatedGif(const QList<GifFrame> &frames, int colours)
         return {};
     static constexpr char netscape[] = "NETSCAPE2.0";
     static constexpr GifByteType loopForever[] = {1, 0, 0};
-    if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK
-        || EGifPutExtensionBlock(gif, 11, netscape) != GIF_OK || EGifPutExtensionBlock(gif, 3, loopForever) != GIF_OK
-        || EGifPutExtensionTrailer(gif) != GIF_OK)
+    if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+        EGifPutExtensionBlock(gif, 11, netscape) != GIF_OK || EGifPutExtensionBlock(gif, 3, loopForever) != GIF_OK ||
+        EGifPutExtensionTrailer(gif) != GIF_OK)
         return {};
 
     for (const PlannedFrame &f : plan) {
         GraphicsControlBlock control{DISPOSE_DO_NOT, false, f.delayCs, NO_TRANSPARENT_COLOR};
         GifByteType extension[4];
         const auto length = int(EGifGCBToExtension(&control, extension));
-        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, length, extension) != GIF_OK
-            || EGifPutImageDesc(gif, f.area.x(), f.area.y(), f.area.width(), f.area.height(), false, nullptr)
-                   != GIF_OK)
+        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, length, extension) != GIF_OK ||
+            EGifPutImageDesc(gif, f.area.x(), f.area.y(), f.area.width(), f.area.height(), false, nullptr) != GIF_OK)
             return {};
         GifByteType *first = index.data() + f.frame * framePixels;
         for (int y = f.area.top(); y <= f.area.bottom(); ++y) {

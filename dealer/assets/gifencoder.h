@@ -8,8 +8,8 @@ namespace assets {
 
 struct GifFrame
 {
-    QImage image;      // every frame the size of the first
-    int delayCs = 10;  // how long it stays, in hundredths of a second
+    QImage image;     // every frame the size of the first
+    int delayCs = 10; // how long it stays, in hundredths of a second
 };
 
 /// An endlessly looping animated GIF (GIF89a, NETSCAPE2.0 loop) written with giflib. All frames

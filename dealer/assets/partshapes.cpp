@@ -2,11 +2,11 @@
 
 #include "assets/drawingkit.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
-
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -41,11 +41,11 @@ QConicalGradient metalTurned(qreal angle = 30)
     return g;
 }
 
-void ring(QPainter &p, qreal outer, qreal inner, const QBrush &brush, QPointF centre = {})
+void ring(QPainter &p, qreal outer, qreal inner, const QBrush &brush)
 {
     QPainterPath path;
-    path.addEllipse(centre, outer, outer);
-    path.addEllipse(centre, inner, inner);
+    path.addEllipse(QPointF(0, 0), outer, outer);
+    path.addEllipse(QPointF(0, 0), inner, inner);
     p.fillPath(path, brush);
 }
 
@@ -174,7 +174,8 @@ void oilFilter(QPainter &p, const QColor &accent, const QString &label)
     for (int i = 1; i < 24; ++i) { // pressed grip ribs; denser towards the edges of the can
         const qreal x = -rx * qCos(M_PI * i / 24);
         p.setPen(QPen(QColor(0, 0, 0, 60), 1.2));
-        p.drawLine(QPointF(x, bottom - 24 + ry * qSin(M_PI * i / 24)), QPointF(x, bottom - 6 + ry * qSin(M_PI * i / 24)));
+        p.drawLine(QPointF(x, bottom - 24 + ry * qSin(M_PI * i / 24)),
+                   QPointF(x, bottom - 6 + ry * qSin(M_PI * i / 24)));
     }
 
     QPainterPath band;
@@ -191,9 +192,11 @@ void oilFilter(QPainter &p, const QColor &accent, const QString &label)
     p.setBrush(paper);
     p.drawPath(band);
     if (!label.isEmpty()) {
+        const QRectF area(-44, -4, 84, 26);
+        const QFont font = kit::fittedFont(label, area.size(), 20, 8, Qt::AlignCenter);
         p.setPen(accent.darker(150));
-        p.setFont(kit::fittedFont(label, QSizeF(84, 26), 20, 6, Qt::AlignCenter));
-        p.drawText(QRectF(-44, -4, 84, 26), Qt::AlignCenter, label);
+        p.setFont(font);
+        p.drawText(area, Qt::AlignCenter, QFontMetricsF(font).elidedText(label, Qt::ElideRight, area.width()));
     }
 
     // Base plate with the rubber gasket and the threaded centre, seen from above.

@@ -14,9 +14,7 @@ constexpr qreal LetterheadTopMm = 10;
 constexpr qreal LetterheadRuleMm = 15; // from the letterhead's top
 } // namespace
 
-PdfDocument::PdfDocument(const QString &title)
-    : m_buffer(&m_bytes)
-    , m_writer(&m_buffer)
+PdfDocument::PdfDocument(const QString &title) : m_buffer(&m_bytes), m_writer(&m_buffer)
 {
     m_buffer.open(QIODevice::WriteOnly);
     m_writer.setResolution(Resolution);

@@ -4,7 +4,6 @@
 #include "assets/pdfpage.h"
 
 #include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -13,6 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace assets {
 
+namespace {
+
+// Every digit but the first six and the last four replaced by '*' when the text shows more than
+// ten digits; a card number that arrives masked is left as it is.
 QString maskedCardNumber(const QString &card)
 {
     const auto digits = std::count_if(card.cbegin(), card.cend(), [](QChar c) { return c.isDigit(); });
@@ -29,6 +32,8 @@ QString maskedCardNumber(const QString &card)
     }
     return masked;
 }
+
+} // namespace
 
 QByteArray receiptPdf(const QString &customer, const QString &number, const QDateTime &when, double amount,
                       const QString &cardMasked, const QString &authCode)
@@ -70,8 +75,9 @@ QByteArray receiptPdf(const QString &customer, const QString &number, const QDat
     p.setFont(pdf::documentFont(10));
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const auto &[label, value] = fields.at(i);
-        const QRectF valueRect = p.boundingRect(QRectF(left + labelWidth + pad, y + pad, width - labelWidth - 2 * pad, 1e9),
-                                                Qt::TextWordWrap, value.isEmpty() ? u"-"_s : value);
+        const QRectF valueRect =
+            p.boundingRect(QRectF(left + labelWidth + pad, y + pad, width - labelWidth - 2 * pad, 1e9),
+                           Qt::TextWordWrap, value.isEmpty() ? u"-"_s : value);
         const qreal height = std::max(valueRect.height(), p.fontMetrics().lineSpacing() * 1.0) + 2 * pad;
         if (i % 2 == 0)
             p.fillRect(QRectF(left, y, width, height), kit::RowGrey);

@@ -15,8 +15,4 @@ namespace assets {
 QByteArray receiptPdf(const QString &customer, const QString &number, const QDateTime &when, double amount,
                       const QString &cardMasked, const QString &authCode);
 
-/// `card` with every digit but the first six and the last four replaced by '*' when it shows
-/// more than ten digits; a card number already masked is returned unchanged.
-QString maskedCardNumber(const QString &card);
-
 } // namespace assets

@@ -59,25 +59,31 @@ QByteArray stockPictureJpeg(int stockNo, const QString &brand, const QString &de
 
     p.setPen(QColor(0x9A, 0xA0, 0xA6));
     p.setFont(kit::sansFont(11, true));
-    p.drawText(QRectF(Width - 174, 14, 160, 16), Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf16(kit::DealerName));
+    p.drawText(QRectF(Width - 174, 14, 160, 16), Qt::AlignRight | Qt::AlignVCenter,
+               QString::fromUtf16(kit::DealerName));
     p.setFont(kit::sansFont(11));
-    p.drawText(QRectF(Width - 174, 30, 160, 16), Qt::AlignRight | Qt::AlignVCenter, u"Stok No: "_s + QString::number(stockNo));
+    p.drawText(QRectF(Width - 174, 30, 160, 16), Qt::AlignRight | Qt::AlignVCenter,
+               u"Stok No: "_s + QString::number(stockNo));
 
-    const QRectF caption(16, Height - 62, Width - 32, 48);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 215));
-    p.drawRoundedRect(caption.adjusted(-6, -4, 6, 4), 6, 6);
     const QString text = description.simplified();
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    const QFont captionFont = kit::fittedFont(text, caption.size(), 19, 11, flags);
-    p.setFont(captionFont);
-    p.setPen(kit::Ink);
-    // A description too long even for the smallest size is cut at the end of the second line.
-    const QFontMetricsF metrics(captionFont);
-    const QString shown = metrics.boundingRect(caption, flags, text).height() <= caption.height()
-                              ? text
-                              : metrics.elidedText(text, Qt::ElideRight, caption.width() * 2 - metrics.averageCharWidth() * 6);
-    p.drawText(caption, flags, shown);
+    if (!text.isEmpty()) {
+        const QRectF caption(16, Height - 62, Width - 32, 48);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 215));
+        p.drawRoundedRect(caption.adjusted(-6, -4, 6, 4), 6, 6);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        const QFont captionFont = kit::fittedFont(text, caption.size(), 19, 11, flags);
+        const QFontMetricsF metrics(captionFont);
+        p.setFont(captionFont);
+        p.setPen(kit::Ink);
+        // A description too long even for the smallest size is cut to about two lines.
+        const bool fits = metrics.boundingRect(caption, flags, text).height() <= caption.height();
+        p.setClipRect(caption);
+        p.drawText(
+            caption, flags,
+            fits ? text
+                 : metrics.elidedText(text, Qt::ElideRight, 2 * caption.width() - 6 * metrics.averageCharWidth()));
+    }
     p.end();
 
     return kit::encodeImage(image, "jpeg", JpegQuality);

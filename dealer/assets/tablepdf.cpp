@@ -5,7 +5,6 @@
 
 #include <QFontMetricsF>
 #include <QTextOption>
-
 #include <algorithm>
 #include <numeric>
 
@@ -101,7 +100,9 @@ QByteArray tablePdf(const QString &title, const QStringList &subtitleLines, cons
         for (const QStringList &row : rows)
             columns = std::max(columns, row.size());
     }
-    auto alignment = [&](qsizetype column) { return rightAligned.contains(int(column)) ? Qt::AlignRight : Qt::AlignLeft; };
+    auto alignment = [&](qsizetype column) {
+        return rightAligned.contains(int(column)) ? Qt::AlignRight : Qt::AlignLeft;
+    };
 
     // The orientation follows from what the columns need, so it is measured before painting.
     QList<qreal> needs(columns);
@@ -131,8 +132,8 @@ QByteArray tablePdf(const QString &title, const QStringList &subtitleLines, cons
     p.setFont(bold);
     layout.headerHeight = lineHeight;
     for (qsizetype c = 0; c < columns; ++c)
-        layout.headerHeight = std::max(
-            layout.headerHeight, textHeight(p, layout.widths[c] - 2 * padX, cell(headers, int(c))) + 2 * padY);
+        layout.headerHeight =
+            std::max(layout.headerHeight, textHeight(p, layout.widths[c] - 2 * padX, cell(headers, int(c))) + 2 * padY);
 
     // The table starts below the title block on the first page and below a one-line reminder
     // of the title on the others.

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <functional>
 
 namespace dealer {
@@ -32,6 +31,10 @@ public:
 private:
     QHash<QString, Method> m_methods; // key: lower-case name
 };
+
+/// Makes StokAraGetir scan the stock table with LIKE instead of using the search index: the
+/// baseline of the search benchmark, never used in service.
+void setNaiveStockSearch(bool naive);
 
 // Each group of methods registers itself.
 void addSessionMethods(Catalogue &catalogue);

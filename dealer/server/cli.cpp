@@ -7,7 +7,6 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTextStream>
-
 #include <cstdio>
 
 namespace dealer {
@@ -43,7 +42,8 @@ int runCommandLine(const QStringList &arguments)
     parser.setApplicationDescription(QStringLiteral("Tarvel Oto bayi sunucusu (deneme)"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("komut"), QStringLiteral("create | register | serve"));
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("SQLite veritabanı dosyası"), QStringLiteral("dosya"));
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("SQLite veritabanı dosyası"),
+                                QStringLiteral("dosya"));
     const QCommandLineOption stockItems(QStringLiteral("stock-items"), QStringLiteral("stok kalemi sayısı"),
                                         QStringLiteral("n"), QString::number(SeedOptions().stockItems));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("rastgele sayı tohumu"),
@@ -64,8 +64,8 @@ int runCommandLine(const QStringList &arguments)
                                      QStringLiteral("adres"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("port"), QStringLiteral("n"),
                                   QStringLiteral("9090"));
-    parser.addOptions({db, stockItems, seedOption, id, user, password, type, customer, rep, inactive, version, address,
-                       port});
+    parser.addOptions(
+        {db, stockItems, seedOption, id, user, password, type, customer, rep, inactive, version, address, port});
     parser.process(arguments);
 
     const QStringList positional = parser.positionalArguments();

@@ -1,12 +1,10 @@
 #include "db.h"
 
 #include "methodcall.h"
-
 #include "platform/dataset/daycount.h"
 
 #include <QSqlError>
 #include <QThread>
-
 #include <atomic>
 #include <memory>
 #include <mutex>

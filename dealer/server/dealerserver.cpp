@@ -8,9 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-
 #include <httplib.h>
-
+#include <sys/socket.h>
 #include <thread>
 
 namespace dealer {
@@ -137,9 +136,18 @@ void answerDataSnap(const std::string &target, const std::string &verb, const st
     }
 }
 
+// The library listens with a backlog of 5: when more clients connect at once, the kernel drops
+// the surplus connections after the client believes it is connected, and their first request
+// fails. Listening again on the bound socket only widens the queue.
+class HttpServer final : public httplib::Server
+{
+public:
+    void widenListenQueue() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
 struct DealerServer::Impl
 {
-    httplib::Server http;
+    HttpServer http;
     std::thread thread;
     int port = 0;
 };
@@ -154,6 +162,9 @@ DealerServer::DealerServer(const QString &databasePath, const Options &options) 
     d->http.set_read_timeout(options.timeoutSeconds, 0);
     d->http.set_write_timeout(options.timeoutSeconds, 0);
     d->http.set_keep_alive_timeout(10);
+    // The answer goes out as two writes (headers, then body); with Nagle's algorithm the body
+    // waits for the client's delayed acknowledgement of the headers, about 40 ms per call.
+    d->http.set_tcp_nodelay(true);
     d->http.set_payload_max_length(options.maxBodyBytes);
 
     const auto datasnap = [](const httplib::Request &req, httplib::Response &res) {
@@ -212,13 +223,13 @@ DealerServer::~DealerServer()
 bool DealerServer::bind(const QString &host, int port)
 {
     const std::string h = host.toStdString();
-    if (port == 0) {
+    if (port == 0)
         d->port = d->http.bind_to_any_port(h);
-        return d->port > 0;
-    }
-    if (!d->http.bind_to_port(h, port))
+    else
+        d->port = d->http.bind_to_port(h, port) ? port : 0;
+    if (d->port <= 0)
         return false;
-    d->port = port;
+    d->http.widenListenQueue();
     return true;
 }
 

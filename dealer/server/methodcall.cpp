@@ -9,8 +9,7 @@ namespace dealer {
 
 MethodCall::MethodCall(QString method, std::vector<QString> segments, std::vector<QJsonValue> bodyValues)
     : m_method(std::move(method)), m_segments(std::move(segments)), m_body(std::move(bodyValues))
-{
-}
+{}
 
 const QJsonValue &MethodCall::json(int index) const
 {
@@ -19,10 +18,8 @@ const QJsonValue &MethodCall::json(int index) const
 
 void MethodCall::bad(int index, const char *expected) const
 {
-    throw CallError(QStringLiteral("%1: %2. parametre %3 olmalı")
-                        .arg(m_method)
-                        .arg(index + 1)
-                        .arg(QString::fromUtf8(expected)));
+    throw CallError(
+        QStringLiteral("%1: %2. parametre %3 olmalı").arg(m_method).arg(index + 1).arg(QString::fromUtf8(expected)));
 }
 
 QString MethodCall::text(int index) const

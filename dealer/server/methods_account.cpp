@@ -1,16 +1,15 @@
 // Account and documents: previous orders and their lines, the statement, invoices, collections,
 // virtual POS receipts and the balance text of the payment page.
 
-#include "linecolumns.h"
-#include "methodsupport.h"
-#include "text.h"
-
 #include "assets/advertisement.h"
 #include "assets/banners.h"
 #include "assets/hexpicturetext.h"
 #include "assets/receiptpdf.h"
 #include "assets/stockpicture.h"
 #include "assets/tablepdf.h"
+#include "linecolumns.h"
+#include "methodsupport.h"
+#include "text.h"
 
 using dataset::FieldType;
 
@@ -40,8 +39,9 @@ const Expr InvoiceColumns[] = {
     {"EVRAKNO", FieldType::String, "d.evrak"},
     {"STOKHAR_MIKTAR", FieldType::Float, "i.miktar"},
     {"STOKHAR_TLBIRIMFIYATI", FieldType::Float, "i.birimfiyat"},
-    {"STOKHAR_TLVERGI", FieldType::Float, "round(i.miktar * i.birimfiyat * (1 - i.ind1 / 100.0) * (1 - i.ind2 / 100.0)"
-                                          " * i.kdv / 100.0, 2)"},
+    {"STOKHAR_TLVERGI", FieldType::Float,
+     "round(i.miktar * i.birimfiyat * (1 - i.ind1 / 100.0) * (1 - i.ind2 / 100.0)"
+     " * i.kdv / 100.0, 2)"},
     {"STOKHAR_TLTUTAR", FieldType::Float, "round(i.miktar * i.birimfiyat, 2)"},
     {"STOKHAR_INDIRIM1", FieldType::Float, "i.ind1"},
     {"STOKHAR_INDIRIM2", FieldType::Float, "i.ind2"},
@@ -61,19 +61,22 @@ const Expr InvoiceColumns[] = {
     {"STOKHAR_BEDEN", FieldType::String, "''"},
     {"STOKHAR_RENK", FieldType::String, "''"},
     {"SATIRACIKLMASI", FieldType::String, "''"},
-    {"STOKHAR_TOPLAMINDIRIM", FieldType::Float, "round(i.miktar * i.birimfiyat, 2) - round(i.miktar * i.birimfiyat *"
-                                                " (1 - i.ind1 / 100.0) * (1 - i.ind2 / 100.0), 2)"},
+    {"STOKHAR_TOPLAMINDIRIM", FieldType::Float,
+     "round(i.miktar * i.birimfiyat, 2) - round(i.miktar * i.birimfiyat *"
+     " (1 - i.ind1 / 100.0) * (1 - i.ind2 / 100.0), 2)"},
     {"STOKHAR_MASRAF1", FieldType::Float, "0"},
     {"STOKHAR_MASRAF2", FieldType::Float, "0"},
     {"STOKHAR_TOPLAMMASRAF", FieldType::Float, "0"},
     {"STOKHAR_DOVIZTOPLAMINDIRIM", FieldType::Float, "0"},
     {"STOKHAR_DOVIZTOPLAMMASRAF", FieldType::Float, "0"},
     {"STOKHAR_SAAT", FieldType::String, "'10:30:00'"},
-    {"STOKHAR_NETTLBIRIMFIYATI", FieldType::Float, "round(i.birimfiyat * (1 - i.ind1 / 100.0) * (1 - i.ind2 / 100.0),"
-                                                   " 2)"},
+    {"STOKHAR_NETTLBIRIMFIYATI", FieldType::Float,
+     "round(i.birimfiyat * (1 - i.ind1 / 100.0) * (1 - i.ind2 / 100.0),"
+     " 2)"},
     {"STOKHAR_NETDOVIZBIRIMFIYATI", FieldType::Float, "0"},
-    {"STOKHAR_NETTLTUTAR", FieldType::Float, "round(i.miktar * i.birimfiyat * (1 - i.ind1 / 100.0) * (1 - i.ind2 /"
-                                             " 100.0), 2)"},
+    {"STOKHAR_NETTLTUTAR", FieldType::Float,
+     "round(i.miktar * i.birimfiyat * (1 - i.ind1 / 100.0) * (1 - i.ind2 /"
+     " 100.0), 2)"},
     {"STOKHAR_NETDOVIZTUTAR", FieldType::Float, "0"},
     {"STOKHAR_KURTL", FieldType::Float, "1"},
     {"STOKHAR_VADE", FieldType::Integer, "d.vade"},
@@ -180,9 +183,8 @@ void addAccountMethods(Catalogue &c)
              column("BAKIYE", FieldType::Float), column("D", FieldType::String, 1), column("IDNO", FieldType::Integer),
              column("ACIKLAMA", FieldType::String, 200)}));
     });
-    c.add(QStringLiteral("FaturaGetir"), 2, [](const MethodCall &call, ResultWriter &out) {
-        out.table(invoiceLines(call.integer(0), call.integer(1)));
-    });
+    c.add(QStringLiteral("FaturaGetir"), 2,
+          [](const MethodCall &call, ResultWriter &out) { out.table(invoiceLines(call.integer(0), call.integer(1))); });
     c.add(QStringLiteral("FaturaAltGetir"), 1, [](const MethodCall &call, ResultWriter &out) {
         out.table(Db::current().table(
             QStringLiteral("SELECT round(SUM(g), 2), round(SUM(g) - SUM(n), 2), round(SUM(n), 2), round(SUM(v), 2),"

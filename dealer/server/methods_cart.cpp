@@ -40,9 +40,19 @@ PricedLine priceLine(int carino, int stokno, double quantity)
 
 QVariantList amountValues(const PricedLine &p, double quantity)
 {
-    return {quantity,          p.unit.price,         p.unit.discounts[0], p.unit.discounts[1], p.unit.discounts[2],
-            p.unit.discounts[3], p.unit.net,         p.vat,               p.amounts.gross,     p.amounts.discount,
-            p.amounts.vat,     p.amounts.net,        p.unit.discountText};
+    return {quantity,
+            p.unit.price,
+            p.unit.discounts[0],
+            p.unit.discounts[1],
+            p.unit.discounts[2],
+            p.unit.discounts[3],
+            p.unit.net,
+            p.vat,
+            p.amounts.gross,
+            p.amounts.discount,
+            p.amounts.vat,
+            p.amounts.net,
+            p.unit.discountText};
 }
 
 } // namespace
@@ -59,12 +69,12 @@ void addCartMethods(Catalogue &c)
         db.transaction([&] {
             const PricedLine p = priceLine(carino, stokno, quantity);
             // The same item twice becomes one line with the quantities added.
-            const QVariant existing = db.scalar(
-                QStringLiteral("SELECT sirano FROM cart WHERE carino = ? AND stokno = ?"), {carino, stokno});
+            const QVariant existing =
+                db.scalar(QStringLiteral("SELECT sirano FROM cart WHERE carino = ? AND stokno = ?"), {carino, stokno});
             if (existing.isValid()) {
-                const double total = quantity + db.scalar(QStringLiteral("SELECT miktar FROM cart WHERE sirano = ?"),
-                                                          {existing})
-                                                    .toDouble();
+                const double total =
+                    quantity +
+                    db.scalar(QStringLiteral("SELECT miktar FROM cart WHERE sirano = ?"), {existing}).toDouble();
                 const PricedLine merged = priceLine(carino, stokno, total);
                 QVariantList values = amountValues(merged, total);
                 values << existing;
@@ -76,10 +86,11 @@ void addCartMethods(Catalogue &c)
             }
             QVariantList values{carino, stokno};
             values << amountValues(p, quantity) << verenid << p.campaign << nowText();
-            db.exec(QStringLiteral("INSERT INTO cart (carino, stokno, miktar, birimfiyat, ind1, ind2, ind3, ind4,"
-                                   " netbirimfiyat, kdv, tutar, indirimtutar, vergitutari, nettutar, indirimyazi, verenid,"
-                                   " k, tarih, sec) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                    values);
+            db.exec(
+                QStringLiteral("INSERT INTO cart (carino, stokno, miktar, birimfiyat, ind1, ind2, ind3, ind4,"
+                               " netbirimfiyat, kdv, tutar, indirimtutar, vergitutari, nettutar, indirimyazi, verenid,"
+                               " k, tarih, sec) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                values);
         });
         out.integer(1);
     });
@@ -91,8 +102,8 @@ void addCartMethods(Catalogue &c)
         Db &db = Db::current();
         db.transaction([&] {
             // The line is found by its number; the client sends no stock number here.
-            const QVariant stokno = db.scalar(QStringLiteral("SELECT stokno FROM cart WHERE sirano = ? AND carino = ?"),
-                                              {sirano, carino});
+            const QVariant stokno =
+                db.scalar(QStringLiteral("SELECT stokno FROM cart WHERE sirano = ? AND carino = ?"), {sirano, carino});
             if (!stokno.isValid())
                 throw CallError(QStringLiteral("Sepet satırı bulunamadı: %1").arg(sirano));
             const PricedLine p = priceLine(carino, stokno.toInt(), quantity);
@@ -106,25 +117,22 @@ void addCartMethods(Catalogue &c)
         out.integer(1);
     });
     c.add(QStringLiteral("SepetVer2"), 1, [](const MethodCall &call, ResultWriter &out) {
-        QList<dataset::FieldDef> columns{column("SEC", FieldType::Integer),
-                                         column("VERILISTARIHI", FieldType::DateTime),
-                                         column("SIRANO", FieldType::Integer),
-                                         column("SIPARISNO", FieldType::Integer),
-                                         column("CARINO", FieldType::Integer),
-                                         column("TARIH", FieldType::Date),
-                                         column("AKTAR", FieldType::Integer),
-                                         column("INDIRIMYAZI", FieldType::String, 30),
-                                         column("VERENIDNO", FieldType::Integer),
-                                         column("VEREN", FieldType::String, 50),
-                                         column("SAAT", FieldType::String, 8)};
+        QList<dataset::FieldDef> columns{
+            column("SEC", FieldType::Integer),       column("VERILISTARIHI", FieldType::DateTime),
+            column("SIRANO", FieldType::Integer),    column("SIPARISNO", FieldType::Integer),
+            column("CARINO", FieldType::Integer),    column("TARIH", FieldType::Date),
+            column("AKTAR", FieldType::Integer),     column("INDIRIMYAZI", FieldType::String, 30),
+            column("VERENIDNO", FieldType::Integer), column("VEREN", FieldType::String, 50),
+            column("SAAT", FieldType::String, 8)};
         columns << lineColumns() << column("KALAN", FieldType::Float);
         out.table(Db::current().table(
             QStringLiteral("SELECT l.sec, l.tarih, l.sirano, 0, l.carino, l.tarih, 0, l.indirimyazi, l.verenid,"
                            " COALESCE(m.adi, ''), substr(l.tarih, 12, 8), ") +
                 lineColumnsSql(QStringLiteral("l")) +
-                QStringLiteral(", s.kalan FROM cart l JOIN stock s ON s.stokno = l.stokno JOIN customers cu ON cu.carino ="
-                               " l.carino LEFT JOIN machines m ON m.sirano = l.verenid WHERE l.carino = ?"
-                               " ORDER BY l.sirano"),
+                QStringLiteral(
+                    ", s.kalan FROM cart l JOIN stock s ON s.stokno = l.stokno JOIN customers cu ON cu.carino ="
+                    " l.carino LEFT JOIN machines m ON m.sirano = l.verenid WHERE l.carino = ?"
+                    " ORDER BY l.sirano"),
             {call.integer(0)}, columns));
     });
     c.add(QStringLiteral("SepetSatirSil"), 3, [](const MethodCall &call, ResultWriter &out) {
@@ -207,11 +215,12 @@ void addCartMethods(Catalogue &c)
                                " durum) VALUES (?, ?, ?, ?, ?, ?, ?, 'Alındı')"),
                 {carino, nowText(), orNull(delivery), orNull(cargoKind), orNull(company), note, verenid});
             const QVariant idno = insert.lastInsertId();
-            db.exec(QStringLiteral("INSERT INTO order_lines (idno, sepetsirano, stokno, miktar, birimfiyat, ilkfiyat,"
-                                   " ind1, ind2, ind3, ind4, netbirimfiyat, kdv, tutar, indirimtutar, vergitutari,"
-                                   " nettutar, indirimyazi, tarih) SELECT ?, sirano, stokno, miktar, birimfiyat, birimfiyat, ind1,"
-                                   " ind2, ind3, ind4, netbirimfiyat, kdv, tutar, indirimtutar, vergitutari, nettutar,"
-                                   " indirimyazi, tarih FROM cart WHERE carino = ? AND sec = 1 ORDER BY sirano"),
+            db.exec(QStringLiteral(
+                        "INSERT INTO order_lines (idno, sepetsirano, stokno, miktar, birimfiyat, ilkfiyat,"
+                        " ind1, ind2, ind3, ind4, netbirimfiyat, kdv, tutar, indirimtutar, vergitutari,"
+                        " nettutar, indirimyazi, tarih) SELECT ?, sirano, stokno, miktar, birimfiyat, birimfiyat, ind1,"
+                        " ind2, ind3, ind4, netbirimfiyat, kdv, tutar, indirimtutar, vergitutari, nettutar,"
+                        " indirimyazi, tarih FROM cart WHERE carino = ? AND sec = 1 ORDER BY sirano"),
                     {idno, carino});
             db.exec(QStringLiteral("DELETE FROM cart WHERE carino = ? AND sec = 1"), {carino});
             recorded = true;

@@ -1,17 +1,17 @@
 // Catalogue: stock search, new and campaign items, announcements, banners, notices, pictures.
 
-#include "methodsupport.h"
-#include "pricing.h"
-#include "text.h"
-
 #include "assets/advertisement.h"
 #include "assets/banners.h"
 #include "assets/hexpicturetext.h"
 #include "assets/receiptpdf.h"
 #include "assets/stockpicture.h"
 #include "assets/tablepdf.h"
-
+#include "methodsupport.h"
+#include "pricing.h"
 #include "server/mobilstokunit.h"
+#include "text.h"
+
+#include <atomic>
 
 using dataset::FieldType;
 
@@ -21,26 +21,46 @@ namespace {
 const QList<dataset::FieldDef> &stockColumns()
 {
     static const QList<dataset::FieldDef> columns{
-        column("STOK_STOKNO", FieldType::Integer),   column("BARKOD", FieldType::String, 50),
-        column("ADI", FieldType::String, 100),       column("DIGERADI", FieldType::String, 100),
-        column("MARKA", FieldType::String, 50),      column("MODEL", FieldType::String, 100),
-        column("ANAGRUP", FieldType::String, 50),    column("PKOD", FieldType::String, 50),
-        column("DPKOD", FieldType::String, 50),      column("OZELKOD", FieldType::String, 50),
-        column("OEM1", FieldType::String, 50),       column("OEM2", FieldType::String, 50),
-        column("OEM3", FieldType::String, 50),       column("OEM4", FieldType::String, 50),
-        column("OEMNO", FieldType::String, 50),      column("FINISHKOD", FieldType::String, 50),
-        column("URETICIKODU", FieldType::String, 50), column("BARKOD_BARKODNO", FieldType::Integer),
-        column("OZELKOD1", FieldType::Integer),      column("BIRIM", FieldType::String, 10),
-        column("KDV", FieldType::Float),             column("DURUM", FieldType::Integer),
-        column("RESIM", FieldType::Integer),         column("Y", FieldType::Integer),
-        column("K", FieldType::Integer),             column("KALAN", FieldType::Float),
-        column("ALINANSIPARIS", FieldType::Float),   column("VERILENSIPARIS", FieldType::Float),
-        column("LISTEFIYAT1", FieldType::Float),     column("FIYAT", FieldType::Float),
-        column("KAMPFIYAT", FieldType::Float),       column("ESKIFIYAT", FieldType::Float),
-        column("NETFIYAT", FieldType::Float),        column("KDVDAHIL", FieldType::Float),
-        column("INDIRIMYAZI", FieldType::String, 30), column("INDIRIM", FieldType::Float),
-        column("IND1", FieldType::Float),            column("IND2", FieldType::Float),
-        column("IND3", FieldType::Float),            column("IND4", FieldType::Float),
+        column("STOK_STOKNO", FieldType::Integer),
+        column("BARKOD", FieldType::String, 50),
+        column("ADI", FieldType::String, 100),
+        column("DIGERADI", FieldType::String, 100),
+        column("MARKA", FieldType::String, 50),
+        column("MODEL", FieldType::String, 100),
+        column("ANAGRUP", FieldType::String, 50),
+        column("PKOD", FieldType::String, 50),
+        column("DPKOD", FieldType::String, 50),
+        column("OZELKOD", FieldType::String, 50),
+        column("OEM1", FieldType::String, 50),
+        column("OEM2", FieldType::String, 50),
+        column("OEM3", FieldType::String, 50),
+        column("OEM4", FieldType::String, 50),
+        column("OEMNO", FieldType::String, 50),
+        column("FINISHKOD", FieldType::String, 50),
+        column("URETICIKODU", FieldType::String, 50),
+        column("BARKOD_BARKODNO", FieldType::Integer),
+        column("OZELKOD1", FieldType::Integer),
+        column("BIRIM", FieldType::String, 10),
+        column("KDV", FieldType::Float),
+        column("DURUM", FieldType::Integer),
+        column("RESIM", FieldType::Integer),
+        column("Y", FieldType::Integer),
+        column("K", FieldType::Integer),
+        column("KALAN", FieldType::Float),
+        column("ALINANSIPARIS", FieldType::Float),
+        column("VERILENSIPARIS", FieldType::Float),
+        column("LISTEFIYAT1", FieldType::Float),
+        column("FIYAT", FieldType::Float),
+        column("KAMPFIYAT", FieldType::Float),
+        column("ESKIFIYAT", FieldType::Float),
+        column("NETFIYAT", FieldType::Float),
+        column("KDVDAHIL", FieldType::Float),
+        column("INDIRIMYAZI", FieldType::String, 30),
+        column("INDIRIM", FieldType::Float),
+        column("IND1", FieldType::Float),
+        column("IND2", FieldType::Float),
+        column("IND3", FieldType::Float),
+        column("IND4", FieldType::Float),
     };
     return columns;
 }
@@ -110,9 +130,12 @@ QString searchQuery(const QString &text)
     return phrases.join(QStringLiteral(" OR "));
 }
 
+std::atomic<bool> naiveSearch{false};
+
 QByteArray settingData(const char *key)
 {
-    return Db::current().scalar(QStringLiteral("SELECT data FROM settings WHERE key = ?"), {QString::fromLatin1(key)})
+    return Db::current()
+        .scalar(QStringLiteral("SELECT data FROM settings WHERE key = ?"), {QString::fromLatin1(key)})
         .toByteArray();
 }
 
@@ -128,10 +151,32 @@ TAcilisEkran screenFrom(const QSqlQuery &q)
 
 } // namespace
 
+void setNaiveStockSearch(bool naive)
+{
+    naiveSearch = naive;
+}
+
 void addCatalogueMethods(Catalogue &c)
 {
     c.add(QStringLiteral("StokAraGetir"), 2, [](const MethodCall &call, ResultWriter &out) {
         const TSonucBilgisi session = requireSession(call, 1);
+        if (naiveSearch) {
+            // The baseline of the search benchmark: a plain scan of the stock table.
+            QString like = foldTurkish(call.text(0)).trimmed();
+            like.replace(u'\\', QStringLiteral("\\\\"))
+                .replace(u'%', QStringLiteral("\\%"))
+                .replace(u'_', QStringLiteral("\\_"));
+            like = u'%' + like + u'%';
+            // One plain placeholder per column: QtSql counts "?1" seven times and refuses one value.
+            QStringList conditions;
+            QVariantList values;
+            for (const char *name : {"barkod", "adi", "oem1", "oem2", "oem3", "marka", "finishkod"}) {
+                conditions << QStringLiteral("s.%1 LIKE ? ESCAPE '\\'").arg(QLatin1StringView(name));
+                values << like;
+            }
+            out.table(stockRows(u'(' + conditions.join(QStringLiteral(" OR ")) + u')', values, session.CARINO()));
+            return;
+        }
         const QString query = searchQuery(call.text(0));
         if (query.isEmpty()) {
             out.table(stockRows(QStringLiteral("0"), {}, session.CARINO()));
@@ -182,17 +227,16 @@ void addCatalogueMethods(Catalogue &c)
     c.add(QStringLiteral("BalonGetir"), 1, [](const MethodCall &call, ResultWriter &out) {
         const TSonucBilgisi session = requireSession(call, 0);
         Db &db = Db::current();
-        out.table(db.table(
-            QStringLiteral("SELECT (SELECT count(*) FROM cart WHERE carino = ?),"
-                           " (SELECT count(*) FROM stock WHERE yeni = 1),"
-                           " (SELECT count(*) FROM stock WHERE kampanya = 1 AND kampfiyat > 0),"
-                           " (SELECT count(*) FROM announcements),"
-                           " (SELECT count(*) FROM order_lines l JOIN orders o ON o.idno = l.idno"
-                           "   WHERE o.carino = ? AND l.miktar - l.teslimedilen - l.iptal > 0)"),
-            {session.CARINO(), session.CARINO()},
-            {column("SEPET", FieldType::Integer), column("YENI", FieldType::Integer),
-             column("KAMPANYA", FieldType::Integer), column("DUYURU", FieldType::Integer),
-             column("BAKIYE", FieldType::Float)}));
+        out.table(db.table(QStringLiteral("SELECT (SELECT count(*) FROM cart WHERE carino = ?),"
+                                          " (SELECT count(*) FROM stock WHERE yeni = 1),"
+                                          " (SELECT count(*) FROM stock WHERE kampanya = 1 AND kampfiyat > 0),"
+                                          " (SELECT count(*) FROM announcements),"
+                                          " (SELECT count(*) FROM order_lines l JOIN orders o ON o.idno = l.idno"
+                                          "   WHERE o.carino = ? AND l.miktar - l.teslimedilen - l.iptal > 0)"),
+                           {session.CARINO(), session.CARINO()},
+                           {column("SEPET", FieldType::Integer), column("YENI", FieldType::Integer),
+                            column("KAMPANYA", FieldType::Integer), column("DUYURU", FieldType::Integer),
+                            column("BAKIYE", FieldType::Float)}));
     });
     c.add(QStringLiteral("ResimVer5"), 1, [](const MethodCall &call, ResultWriter &out) {
         const int stokno = call.integer(0);
@@ -204,8 +248,8 @@ void addCatalogueMethods(Catalogue &c)
             out.streamWithSize({});
             return;
         }
-        QByteArray jpeg = db.scalar(QStringLiteral("SELECT jpeg FROM stock_pictures WHERE stokno = ?"), {stokno})
-                              .toByteArray();
+        QByteArray jpeg =
+            db.scalar(QStringLiteral("SELECT jpeg FROM stock_pictures WHERE stokno = ?"), {stokno}).toByteArray();
         if (jpeg.isEmpty()) {
             // Pictures are drawn on first request and kept, so a large catalogue seeds quickly.
             jpeg = assets::stockPictureJpeg(stokno, s.value(1).toString(), s.value(2).toString());

@@ -1,7 +1,6 @@
 // Requests: the account's contact data for the mail forms, and the mails themselves (stored).
 
 #include "methodsupport.h"
-
 #include "server/mobilstokunit.h"
 
 namespace dealer {

@@ -1,15 +1,14 @@
 // Sales representative tools: customers with their order-status counts, reports, balance lines.
 
-#include "linecolumns.h"
-#include "methodsupport.h"
-#include "text.h"
-
 #include "assets/advertisement.h"
 #include "assets/banners.h"
 #include "assets/hexpicturetext.h"
 #include "assets/receiptpdf.h"
 #include "assets/stockpicture.h"
 #include "assets/tablepdf.h"
+#include "linecolumns.h"
+#include "methodsupport.h"
+#include "text.h"
 
 using dataset::FieldType;
 
@@ -37,21 +36,22 @@ QString customerRowsSql(const QString &where)
                           " (SELECT count(*) FROM cart WHERE cart.carino = cu.carino), cu.yetkili, cu.ind1, cu.vade,"
                           " 0, 0, cu.vergidairesi, cu.vergino, cu.adres1, cu.adres2, cu.anagrup, cu.altgrup") +
            counts +
-           QStringLiteral(" FROM customers cu LEFT JOIN representatives r ON r.saticino = cu.saticino"
-                          " JOIN (SELECT c2.carino, (SELECT COALESCE(SUM(borc - alacak), 0) FROM documents d"
-                          " WHERE d.carino = c2.carino) AS bakiye FROM customers c2) b ON b.carino = cu.carino WHERE ") +
+           QStringLiteral(
+               " FROM customers cu LEFT JOIN representatives r ON r.saticino = cu.saticino"
+               " JOIN (SELECT c2.carino, (SELECT COALESCE(SUM(borc - alacak), 0) FROM documents d"
+               " WHERE d.carino = c2.carino) AS bakiye FROM customers c2) b ON b.carino = cu.carino WHERE ") +
            where + QStringLiteral(" ORDER BY cu.cariadi");
 }
 
 QList<dataset::FieldDef> customerRowColumns()
 {
     QList<dataset::FieldDef> columns{
-        column("CARINO", FieldType::Integer),  column("CARIKOD", FieldType::String, 25),
+        column("CARINO", FieldType::Integer),      column("CARIKOD", FieldType::String, 25),
         column("CARIADI", FieldType::String, 100), column("SATICISI", FieldType::String, 50),
-        column("TLBAKIYE", FieldType::Float),  column("DURUM", FieldType::String, 10),
+        column("TLBAKIYE", FieldType::Float),      column("DURUM", FieldType::String, 10),
         column("OZELKOD", FieldType::String, 25)};
-    for (const char *name : {"KOD1", "KOD2", "KOD3", "KOD4", "KOD5", "TEL1", "TEL2", "GSM", "FAX1", "FAX2", "EMAIL",
-                             "ILCE", "IL"})
+    for (const char *name :
+         {"KOD1", "KOD2", "KOD3", "KOD4", "KOD5", "TEL1", "TEL2", "GSM", "FAX1", "FAX2", "EMAIL", "ILCE", "IL"})
         columns << column(name, FieldType::String, 50);
     columns << column("SEPET", FieldType::Integer) << column("YETKILI", FieldType::String, 50)
             << column("INDIRIM", FieldType::Float) << column("VADE", FieldType::Integer)
@@ -103,10 +103,10 @@ struct BalanceLine
 
 BalanceLine balanceLine(int sepetsirano, int siparissirano)
 {
-    QSqlQuery q = Db::current().exec(
-        QStringLiteral("SELECT miktar, teslimedilen, birimfiyat, netbirimfiyat, kdv FROM order_lines"
-                       " WHERE stokhar_no = ? AND (? = 0 OR sepetsirano = ?)"),
-        {siparissirano, sepetsirano, sepetsirano});
+    QSqlQuery q =
+        Db::current().exec(QStringLiteral("SELECT miktar, teslimedilen, birimfiyat, netbirimfiyat, kdv FROM order_lines"
+                                          " WHERE stokhar_no = ? AND (? = 0 OR sepetsirano = ?)"),
+                           {siparissirano, sepetsirano, sepetsirano});
     if (!q.next())
         throw CallError(QStringLiteral("Sipariş satırı bulunamadı: %1").arg(siparissirano));
     return {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
@@ -126,8 +126,8 @@ void storeLine(int siparissirano, double quantity, double unitPrice, double netU
 
 int userType(const TSonucBilgisi &session)
 {
-    const QVariant type = Db::current().scalar(QStringLiteral("SELECT musteritipi FROM machines WHERE sirano = ?"),
-                                               {session.Sirano()});
+    const QVariant type =
+        Db::current().scalar(QStringLiteral("SELECT musteritipi FROM machines WHERE sirano = ?"), {session.Sirano()});
     return type.isValid() ? type.toInt() : session.MusteriTipi();
 }
 
@@ -138,12 +138,13 @@ QByteArray customerReport(int report, int carino, const QString &rep, QDate from
                           (from == to ? QString() : QStringLiteral(" - ") + to.toString(QStringLiteral("dd.MM.yyyy")));
     if (report == 6 && carino == 0) {
         // Receivables of all customers (of one representative unless the name is ".").
-        QSqlQuery q = db.exec(
-            QStringLiteral("SELECT cu.carikod, cu.cariadi, COALESCE(r.adi, ''), COALESCE(SUM(d.borc - d.alacak), 0),"
-                           " cu.vade FROM customers cu LEFT JOIN representatives r ON r.saticino = cu.saticino"
-                           " LEFT JOIN documents d ON d.carino = cu.carino AND d.tarih <= ? WHERE (? = '.' OR r.adi = ?)"
-                           " GROUP BY cu.carino HAVING SUM(d.borc - d.alacak) > 0.005 ORDER BY 4 DESC"),
-            {endOfDay(to), rep, rep});
+        QSqlQuery q =
+            db.exec(QStringLiteral(
+                        "SELECT cu.carikod, cu.cariadi, COALESCE(r.adi, ''), COALESCE(SUM(d.borc - d.alacak), 0),"
+                        " cu.vade FROM customers cu LEFT JOIN representatives r ON r.saticino = cu.saticino"
+                        " LEFT JOIN documents d ON d.carino = cu.carino AND d.tarih <= ? WHERE (? = '.' OR r.adi = ?)"
+                        " GROUP BY cu.carino HAVING SUM(d.borc - d.alacak) > 0.005 ORDER BY 4 DESC"),
+                    {endOfDay(to), rep, rep});
         QList<QStringList> rows;
         while (q.next())
             rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
@@ -169,12 +170,12 @@ QByteArray customerReport(int report, int carino, const QString &rep, QDate from
         while (q.next())
             rows << QStringList{q.value(0).toString(), turkishAmount(q.value(1).toDouble()),
                                 turkishAmount(q.value(2).toDouble()), q.value(3).toString()};
-        return assets::tablePdf(QStringLiteral("Cari Alış Satış Tablosu"),
-                                {QStringLiteral("Müşteri: ") + customer, QStringLiteral("Temsilci: ") + rep,
-                                 QStringLiteral("Dönem: ") + range},
-                                {QStringLiteral("Ay"), QStringLiteral("Satış"), QStringLiteral("Tahsilat"),
-                                 QStringLiteral("Belge Sayısı")},
-                                rows, {1, 2, 3});
+        return assets::tablePdf(
+            QStringLiteral("Cari Alış Satış Tablosu"),
+            {QStringLiteral("Müşteri: ") + customer, QStringLiteral("Temsilci: ") + rep,
+             QStringLiteral("Dönem: ") + range},
+            {QStringLiteral("Ay"), QStringLiteral("Satış"), QStringLiteral("Tahsilat"), QStringLiteral("Belge Sayısı")},
+            rows, {1, 2, 3});
     }
     if (report != 6)
         throw CallError(QStringLiteral("Geçersiz rapor: %1").arg(report));
@@ -185,10 +186,13 @@ QByteArray customerReport(int report, int carino, const QString &rep, QDate from
     double balance = 0;
     while (q.next()) {
         balance += q.value(3).toDouble() - q.value(4).toDouble();
-        rows << QStringList{QDate::fromString(q.value(0).toString().left(10), Qt::ISODate)
-                                .toString(QStringLiteral("dd.MM.yyyy")),
-                            q.value(1).toString(), q.value(2).toString(), turkishAmount(q.value(3).toDouble()),
-                            turkishAmount(q.value(4).toDouble()), turkishAmount(balance)};
+        rows << QStringList{
+            QDate::fromString(q.value(0).toString().left(10), Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy")),
+            q.value(1).toString(),
+            q.value(2).toString(),
+            turkishAmount(q.value(3).toDouble()),
+            turkishAmount(q.value(4).toDouble()),
+            turkishAmount(balance)};
     }
     return assets::tablePdf(QStringLiteral("Cari Özeti"),
                             {QStringLiteral("Müşteri: ") + customer, QStringLiteral("Temsilci: ") + rep,
@@ -206,7 +210,9 @@ void addSalesMethods(Catalogue &c)
     c.add(QStringLiteral("CariAra"), 2, [](const MethodCall &call, ResultWriter &out) {
         const TSonucBilgisi session = requireSession(call, 0);
         QString text = foldTurkish(call.text(1)).trimmed();
-        text.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+        text.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
         out.table(customers(session, QStringLiteral("cu.arama LIKE ? ESCAPE '\\'"), {QString(u'%' + text + u'%')}));
     });
     c.add(QStringLiteral("CariSepetVer"), 2, [](const MethodCall &call, ResultWriter &out) {
@@ -248,7 +254,8 @@ void addSalesMethods(Catalogue &c)
     c.add(QStringLiteral("RaporGetir"), 7, [](const MethodCall &call, ResultWriter &out) {
         const QDate from = dayFrom(call.number(5));
         const QDate to = dayFrom(call.number(6));
-        out.streamWithSize(customerReport(call.integer(0), call.integer(3), call.text(4), qMin(from, to), qMax(from, to)));
+        out.streamWithSize(
+            customerReport(call.integer(0), call.integer(3), call.text(4), qMin(from, to), qMax(from, to)));
     });
     c.add(QStringLiteral("BakiyelerVer2"), 1, [](const MethodCall &call, ResultWriter &out) {
         out.table(Db::current().table(
@@ -277,8 +284,7 @@ void addSalesMethods(Catalogue &c)
         Db &db = Db::current();
         db.transaction([&] {
             const BalanceLine line = balanceLine(sepetsirano, siparissirano);
-            const double discount =
-                line.unitPrice > 0 ? round2((1 - line.netUnit / line.unitPrice) * 100) : 0;
+            const double discount = line.unitPrice > 0 ? round2((1 - line.netUnit / line.unitPrice) * 100) : 0;
             storeLine(siparissirano, line.delivered + remaining, line.unitPrice, line.netUnit, line.vat, discount);
         });
         out.integer(1);
@@ -319,13 +325,14 @@ void addSalesMethods(Catalogue &c)
                 QStringLiteral(" AND o.tarih >= ? AND o.tarih <= ? GROUP BY o.idno ORDER BY 1, o.tarih"),
             values,
             {column("SATICIADI", FieldType::String, 50), column("IDNO", FieldType::Float),
-             column("CARINO", FieldType::Integer), column("TARIH", FieldType::Date), column("KUR", FieldType::String, 5),
-             column("KURTL", FieldType::Float), column("VERENIDNO", FieldType::Integer),
-             column("KARGO", FieldType::String, 50), column("TESLIM", FieldType::String, 50),
-             column("VEREN", FieldType::String, 50), column("CARIKOD", FieldType::String, 25),
-             column("CARIADI", FieldType::String, 100), column("DURUM", FieldType::String, 100),
-             column("KARGOADI", FieldType::String, 50), column("VERGI", FieldType::Float),
-             column("NETTUTAR", FieldType::Float), column("TUTAR", FieldType::Float)}));
+             column("CARINO", FieldType::Integer), column("TARIH", FieldType::Date),
+             column("KUR", FieldType::String, 5), column("KURTL", FieldType::Float),
+             column("VERENIDNO", FieldType::Integer), column("KARGO", FieldType::String, 50),
+             column("TESLIM", FieldType::String, 50), column("VEREN", FieldType::String, 50),
+             column("CARIKOD", FieldType::String, 25), column("CARIADI", FieldType::String, 100),
+             column("DURUM", FieldType::String, 100), column("KARGOADI", FieldType::String, 50),
+             column("VERGI", FieldType::Float), column("NETTUTAR", FieldType::Float),
+             column("TUTAR", FieldType::Float)}));
     });
     c.add(QStringLiteral("RaporEnCokSatilanStoklar"), 3, [](const MethodCall &call, ResultWriter &out) {
         const CustomerScope scope = customerScope(requireSession(call, 0), QStringLiteral("cu"));

@@ -38,8 +38,7 @@ void addSessionMethods(Catalogue &c)
         }
         out.rawJson(b.toJson());
     });
-    c.add(QStringLiteral("EchoString"), 1,
-          [](const MethodCall &call, ResultWriter &out) { out.text(call.text(0)); });
+    c.add(QStringLiteral("EchoString"), 1, [](const MethodCall &call, ResultWriter &out) { out.text(call.text(0)); });
     c.add(QStringLiteral("ReverseString"), 1, [](const MethodCall &call, ResultWriter &out) {
         QString s = call.text(0);
         std::reverse(s.begin(), s.end());

@@ -20,8 +20,8 @@ CustomerScope customerScope(const TSonucBilgisi &session, const QString &alias)
     if (type == 1) {
         // The representative's number: from his login record on the server, so that a client
         // cannot widen its own view by sending another SaticiNo.
-        const QVariant rep = Db::current().scalar(QStringLiteral("SELECT saticino FROM machines WHERE sirano = ?"),
-                                                  {session.Sirano()});
+        const QVariant rep =
+            Db::current().scalar(QStringLiteral("SELECT saticino FROM machines WHERE sirano = ?"), {session.Sirano()});
         return {alias + QStringLiteral(".saticino = ?"), {rep.isValid() ? rep.toInt() : -1}};
     }
     return {alias + QStringLiteral(".carino = ?"), {session.CARINO()}};

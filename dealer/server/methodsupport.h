@@ -2,7 +2,6 @@
 
 #include "catalogue.h"
 #include "db.h"
-
 #include "platform/dataset/table.h"
 
 #include <QString>

@@ -8,15 +8,14 @@ namespace dealer {
 
 Discounts customerDiscounts(int carino)
 {
-    QSqlQuery q = Db::current().exec(QStringLiteral("SELECT ind1, ind2, ind3, ind4 FROM customers WHERE carino = ?"),
-                                     {carino});
+    QSqlQuery q =
+        Db::current().exec(QStringLiteral("SELECT ind1, ind2, ind3, ind4 FROM customers WHERE carino = ?"), {carino});
     if (!q.next())
         throw CallError(QStringLiteral("Cari bulunamadı: %1").arg(carino));
     return {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()};
 }
 
-UnitPrice unitPrice(double listPrice, double campaignPrice, bool onCampaign, double vatRate,
-                    const Discounts &discounts)
+UnitPrice unitPrice(double listPrice, double campaignPrice, bool onCampaign, double vatRate, const Discounts &discounts)
 {
     UnitPrice p;
     const bool campaign = onCampaign && campaignPrice > 0;

@@ -2,10 +2,9 @@
 
 #include "platform/datasnap/tablecodec.h"
 
+#include <cmath>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-
-#include <cmath>
 
 namespace dealer {
 

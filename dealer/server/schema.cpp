@@ -108,12 +108,13 @@ void registerMachine(const QString &file, const MachineRegistration &m)
 {
     Db::setPath(file);
     Db &db = Db::current();
-    db.exec(QStringLiteral("INSERT INTO machines (bilgisayarid, adi, sifre, musteritipi, carino, saticino, aktif, version)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(bilgisayarid) DO UPDATE SET adi = excluded.adi,"
-                           " sifre = excluded.sifre, musteritipi = excluded.musteritipi, carino = excluded.carino,"
-                           " saticino = excluded.saticino, aktif = excluded.aktif, version = excluded.version"),
-            {m.machineId.trimmed(), m.userName.toUpper(), m.password.toUpper(), m.userType, m.customer,
-             m.representative, m.active ? 1 : 0, m.version});
+    db.exec(
+        QStringLiteral("INSERT INTO machines (bilgisayarid, adi, sifre, musteritipi, carino, saticino, aktif, version)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(bilgisayarid) DO UPDATE SET adi = excluded.adi,"
+                       " sifre = excluded.sifre, musteritipi = excluded.musteritipi, carino = excluded.carino,"
+                       " saticino = excluded.saticino, aktif = excluded.aktif, version = excluded.version"),
+        {m.machineId.trimmed(), m.userName.toUpper(), m.password.toUpper(), m.userType, m.customer, m.representative,
+         m.active ? 1 : 0, m.version});
 }
 
 } // namespace dealer

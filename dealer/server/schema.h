@@ -14,11 +14,11 @@ struct MachineRegistration
     QString machineId;
     QString userName;
     QString password;
-    int userType = 5;       // 1, 2 sales representatives; 3, 4 restricted customers; others customers
-    int customer = 1;       // the customer a customer works for (representatives choose later)
+    int userType = 5; // 1, 2 sales representatives; 3, 4 restricted customers; others customers
+    int customer = 1; // the customer a customer works for (representatives choose later)
     int representative = 0;
     bool active = true;
-    int version = 5;        // the client version the server expects
+    int version = 5; // the client version the server expects
 };
 
 /// Registers (or replaces) a machine. Name and password are kept in upper case: the login

@@ -1,16 +1,15 @@
 #include "seed.h"
 
-#include "db.h"
-#include "pricing.h"
-#include "schema.h"
-#include "text.h"
-
 #include "assets/advertisement.h"
 #include "assets/banners.h"
 #include "assets/hexpicturetext.h"
 #include "assets/receiptpdf.h"
 #include "assets/stockpicture.h"
 #include "assets/tablepdf.h"
+#include "db.h"
+#include "pricing.h"
+#include "schema.h"
+#include "text.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -21,8 +20,9 @@ namespace {
 
 // ---------------------------------------------------------------- vocabulary
 
-const char *const Brands[] = {"TARMAK", "OTOPAR", "ANKAFREN", "EGEFİLTRE", "KARTALSAN", "DÜZCE OTO", "BORSAN",
-                              "MARMARA PARÇA", "YILDIZ RULMAN", "ÇAĞ ELEKTRİK", "SELÇUK KAUÇUK", "AYDIN SOĞUTMA"};
+const char *const Brands[] = {"TARMAK",        "OTOPAR",       "ANKAFREN",      "EGEFİLTRE",
+                              "KARTALSAN",     "DÜZCE OTO",    "BORSAN",        "MARMARA PARÇA",
+                              "YILDIZ RULMAN", "ÇAĞ ELEKTRİK", "SELÇUK KAUÇUK", "AYDIN SOĞUTMA"};
 
 struct PartKind
 {
@@ -33,22 +33,38 @@ struct PartKind
 };
 
 const PartKind Parts[] = {
-    {"FREN BALATASI ÖN", "FREN", 1, 850},       {"FREN BALATASI ARKA", "FREN", 1, 720},
-    {"FREN DİSKİ ÖN", "FREN", 2, 1450},          {"FREN KAMPANASI", "FREN", 2, 1100},
-    {"YAĞ FİLTRESİ", "FİLTRE", 12, 145},         {"HAVA FİLTRESİ", "FİLTRE", 10, 260},
-    {"POLEN FİLTRESİ", "FİLTRE", 10, 190},       {"YAKIT FİLTRESİ", "FİLTRE", 12, 320},
-    {"AMORTİSÖR ÖN", "SÜSPANSİYON", 2, 2150},    {"AMORTİSÖR ARKA", "SÜSPANSİYON", 2, 1850},
-    {"ROTİL", "SÜSPANSİYON", 4, 380},            {"ROT BAŞI", "SÜSPANSİYON", 4, 340},
-    {"SALINCAK ALT", "SÜSPANSİYON", 2, 1250},    {"DEBRİYAJ SETİ", "ŞANZIMAN", 1, 4800},
-    {"TRİGER SETİ", "MOTOR", 1, 3200},           {"SU POMPASI", "SOĞUTMA", 1, 1350},
-    {"TERMOSTAT", "SOĞUTMA", 6, 420},            {"RADYATÖR", "SOĞUTMA", 1, 3900},
-    {"BUJİ", "ATEŞLEME", 24, 95},                {"ATEŞLEME BOBİNİ", "ATEŞLEME", 4, 980},
-    {"FAR SOL", "AYDINLATMA", 1, 2750},          {"STOP LAMBASI SAĞ", "AYDINLATMA", 1, 1150},
-    {"SİLECEK SÜPÜRGESİ 600MM", "AKSESUAR", 10, 210}, {"MOTOR KULAĞI", "MOTOR", 2, 760},
-    {"V KAYIŞI", "MOTOR", 10, 230},              {"RULMAN ÖN TEKER", "AKS", 2, 890},
-    {"AKS KÖRÜĞÜ", "AKS", 10, 180},              {"EGZOZ SUSTURUCU", "EGZOZ", 1, 1650},
-    {"KALORİFER RADYATÖRÜ", "SOĞUTMA", 1, 1900}, {"MARŞ MOTORU", "ELEKTRİK", 1, 5200},
-    {"ŞARJ DİNAMOSU", "ELEKTRİK", 1, 6100},      {"YAKIT POMPASI", "YAKIT", 1, 2600},
+    {"FREN BALATASI ÖN", "FREN", 1, 850},
+    {"FREN BALATASI ARKA", "FREN", 1, 720},
+    {"FREN DİSKİ ÖN", "FREN", 2, 1450},
+    {"FREN KAMPANASI", "FREN", 2, 1100},
+    {"YAĞ FİLTRESİ", "FİLTRE", 12, 145},
+    {"HAVA FİLTRESİ", "FİLTRE", 10, 260},
+    {"POLEN FİLTRESİ", "FİLTRE", 10, 190},
+    {"YAKIT FİLTRESİ", "FİLTRE", 12, 320},
+    {"AMORTİSÖR ÖN", "SÜSPANSİYON", 2, 2150},
+    {"AMORTİSÖR ARKA", "SÜSPANSİYON", 2, 1850},
+    {"ROTİL", "SÜSPANSİYON", 4, 380},
+    {"ROT BAŞI", "SÜSPANSİYON", 4, 340},
+    {"SALINCAK ALT", "SÜSPANSİYON", 2, 1250},
+    {"DEBRİYAJ SETİ", "ŞANZIMAN", 1, 4800},
+    {"TRİGER SETİ", "MOTOR", 1, 3200},
+    {"SU POMPASI", "SOĞUTMA", 1, 1350},
+    {"TERMOSTAT", "SOĞUTMA", 6, 420},
+    {"RADYATÖR", "SOĞUTMA", 1, 3900},
+    {"BUJİ", "ATEŞLEME", 24, 95},
+    {"ATEŞLEME BOBİNİ", "ATEŞLEME", 4, 980},
+    {"FAR SOL", "AYDINLATMA", 1, 2750},
+    {"STOP LAMBASI SAĞ", "AYDINLATMA", 1, 1150},
+    {"SİLECEK SÜPÜRGESİ 600MM", "AKSESUAR", 10, 210},
+    {"MOTOR KULAĞI", "MOTOR", 2, 760},
+    {"V KAYIŞI", "MOTOR", 10, 230},
+    {"RULMAN ÖN TEKER", "AKS", 2, 890},
+    {"AKS KÖRÜĞÜ", "AKS", 10, 180},
+    {"EGZOZ SUSTURUCU", "EGZOZ", 1, 1650},
+    {"KALORİFER RADYATÖRÜ", "SOĞUTMA", 1, 1900},
+    {"MARŞ MOTORU", "ELEKTRİK", 1, 5200},
+    {"ŞARJ DİNAMOSU", "ELEKTRİK", 1, 6100},
+    {"YAKIT POMPASI", "YAKIT", 1, 2600},
 };
 
 struct Vehicle
@@ -58,28 +74,33 @@ struct Vehicle
 };
 
 const Vehicle Vehicles[] = {
-    {"FIAT DOBLO 1.3 MJT 2010-", "5523####"},       {"RENAULT CLIO IV 1.5 DCI", "77 01 ### ###"},
-    {"FORD FOCUS III 1.6 TDCI", "BV61-####-AA"},    {"VW PASSAT B7 1.6 TDI", "1K0 ### ### A"},
-    {"TOYOTA COROLLA 1.4 D-4D 2013-", "04465-#####"}, {"HYUNDAI ACCENT BLUE 1.6 CRDI", "58101-1R###"},
-    {"OPEL ASTRA J 1.3 CDTI", "13 ### ###"},          {"PEUGEOT 301 1.6 HDI", "16 ### ### 80"},
-    {"DACIA DUSTER 1.5 DCI", "41 06 ### ##R"},        {"MERCEDES SPRINTER 313 CDI", "A 906 ### ## ##"},
-    {"BMW 3 E90 320D", "34 11 6 ### ###"},            {"HONDA CIVIC 1.6 I-VTEC", "45022-S##-###"},
+    {"FIAT DOBLO 1.3 MJT 2010-", "5523####"},
+    {"RENAULT CLIO IV 1.5 DCI", "77 01 ### ###"},
+    {"FORD FOCUS III 1.6 TDCI", "BV61-####-AA"},
+    {"VW PASSAT B7 1.6 TDI", "1K0 ### ### A"},
+    {"TOYOTA COROLLA 1.4 D-4D 2013-", "04465-#####"},
+    {"HYUNDAI ACCENT BLUE 1.6 CRDI", "58101-1R###"},
+    {"OPEL ASTRA J 1.3 CDTI", "13 ### ###"},
+    {"PEUGEOT 301 1.6 HDI", "16 ### ### 80"},
+    {"DACIA DUSTER 1.5 DCI", "41 06 ### ##R"},
+    {"MERCEDES SPRINTER 313 CDI", "A 906 ### ## ##"},
+    {"BMW 3 E90 320D", "34 11 6 ### ###"},
+    {"HONDA CIVIC 1.6 I-VTEC", "45022-S##-###"},
 };
 
-const char *const Cities[][2] = {{"İSTANBUL", "ÜMRANİYE"}, {"ANKARA", "OSTİM"},     {"İZMİR", "BORNOVA"},
-                                 {"BURSA", "NİLÜFER"},      {"KONYA", "KARATAY"},   {"ADANA", "SEYHAN"},
-                                 {"KAYSERİ", "MELİKGAZİ"},  {"ESKİŞEHİR", "TEPEBAŞI"}, {"GAZİANTEP", "ŞEHİTKAMİL"},
+const char *const Cities[][2] = {{"İSTANBUL", "ÜMRANİYE"}, {"ANKARA", "OSTİM"},       {"İZMİR", "BORNOVA"},
+                                 {"BURSA", "NİLÜFER"},     {"KONYA", "KARATAY"},      {"ADANA", "SEYHAN"},
+                                 {"KAYSERİ", "MELİKGAZİ"}, {"ESKİŞEHİR", "TEPEBAŞI"}, {"GAZİANTEP", "ŞEHİTKAMİL"},
                                  {"SAMSUN", "İLKADIM"}};
 
-const char *const CustomerWords[] = {"OTO YEDEK PARÇA", "OTOMOTİV", "OTO SANAYİ", "MOTORLU ARAÇLAR", "OTO SERVİS",
-                                     "YEDEK PARÇA TİC. LTD. ŞTİ."};
-const char *const Surnames[] = {"YILMAZ", "KAYA", "DEMİR", "ŞAHİN", "ÇELİK", "YILDIZ", "ÖZTÜRK", "AYDIN", "ÖZDEMİR",
-                                "ARSLAN", "DOĞAN", "KILIÇ", "ÇETİN", "KOÇ", "KURT", "ÖZKAN", "ŞİMŞEK", "POLAT"};
-const char *const FirstNames[] = {"AHMET", "MEHMET", "MUSTAFA", "AYŞE", "FATMA", "HÜSEYİN", "EMİNE", "İBRAHİM",
-                                  "ZEYNEP", "OSMAN", "ŞÜKRÜ", "GÜLŞEN", "ÖMER", "ÇAĞLA"};
+const char *const CustomerWords[] = {"OTO YEDEK PARÇA", "OTOMOTİV",   "OTO SANAYİ",
+                                     "MOTORLU ARAÇLAR", "OTO SERVİS", "YEDEK PARÇA TİC. LTD. ŞTİ."};
+const char *const Surnames[] = {"YILMAZ", "KAYA",  "DEMİR", "ŞAHİN", "ÇELİK", "YILDIZ", "ÖZTÜRK", "AYDIN",  "ÖZDEMİR",
+                                "ARSLAN", "DOĞAN", "KILIÇ", "ÇETİN", "KOÇ",   "KURT",   "ÖZKAN",  "ŞİMŞEK", "POLAT"};
+const char *const FirstNames[] = {"AHMET",   "MEHMET", "MUSTAFA", "AYŞE",  "FATMA",  "HÜSEYİN", "EMİNE",
+                                  "İBRAHİM", "ZEYNEP", "OSMAN",   "ŞÜKRÜ", "GÜLŞEN", "ÖMER",    "ÇAĞLA"};
 
-template <typename T, std::size_t N>
-const T &pick(QRandomGenerator &r, const T (&items)[N])
+template <typename T, std::size_t N> const T &pick(QRandomGenerator &r, const T (&items)[N])
 {
     return items[r.bounded(static_cast<quint32>(N))];
 }
@@ -175,7 +196,8 @@ private:
 
     void representatives()
     {
-        QSqlQuery q = prepare(QStringLiteral("INSERT INTO representatives (saticino, adi, telefon, mail) VALUES (?, ?, ?, ?)"));
+        QSqlQuery q =
+            prepare(QStringLiteral("INSERT INTO representatives (saticino, adi, telefon, mail) VALUES (?, ?, ?, ?)"));
         for (int i = 1; i <= 6; ++i) {
             const QString name = u(pick(m_r, FirstNames)) + u' ' + u(pick(m_r, Surnames));
             run(q, {i, name, QStringLiteral("0532 %1 %2 %3").arg(100 + i * 37).arg(10 + i * 7).arg(20 + i * 3),
@@ -186,9 +208,11 @@ private:
     void customers()
     {
         QSqlQuery q = prepare(QStringLiteral(
-            "INSERT INTO customers (carino, carikod, cariadi, ozelkod, anagrup, altgrup, kod1, adres1, adres2, ilce, il,"
+            "INSERT INTO customers (carino, carikod, cariadi, ozelkod, anagrup, altgrup, kod1, adres1, adres2, ilce, "
+            "il,"
             " ulke, tel1, tel2, gsm, fax1, email, yetkili, vergidairesi, vergino, ind1, ind2, ind3, ind4, vade,"
-            " saticino, arama) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            " saticino, arama) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?)"));
         m_customers = qBound(20, m_options.stockItems / 40, 400);
         for (int c = 1; c <= m_customers; ++c) {
             const auto &city = pick(m_r, Cities);
@@ -197,17 +221,34 @@ private:
             const QString code = QStringLiteral("120.%1.%2").arg(c % 7 + 1).arg(c, 4, 10, QLatin1Char('0'));
             const double d1 = 5.0 * m_r.bounded(5);
             const double d2 = m_r.bounded(3) == 0 ? 5.0 : 0.0;
-            run(q, {c, code, name, QStringLiteral("B%1").arg(c % 4 + 1), u("BAYİ"),
-                    c % 3 == 0 ? u("SERVİS") : u("PERAKENDE"), u(city[0]),
-                    u("%1 SANAYİ SİTESİ %2. BLOK NO:%3").arg(u(city[1])).arg(m_r.bounded(1, 30)).arg(m_r.bounded(1, 90)),
-                    QString(), u(city[1]), u(city[0]), u("TÜRKİYE"),
-                    QStringLiteral("0%1 %2 %3").arg(212 + c % 300).arg(200 + c).arg(1000 + c * 7 % 9000),
-                    QString(), QStringLiteral("05%1 %2 %3").arg(30 + c % 30).arg(300 + c).arg(2000 + c),
-                    QString(), QStringLiteral("info%1@musteri.example").arg(c),
-                    QString(u(pick(m_r, FirstNames)) + u' ' + owner), QString(u(city[0]) + u(" VD")),
-                    QStringLiteral("%1").arg(1000000000ll + c * 7919ll), d1, d2, 0.0, 0.0,
-                    QList<int>{30, 45, 60, 90}[m_r.bounded(4)], (c - 1) % 6 + 1,
-                    foldTurkish(code + u' ' + name)});
+            run(q,
+                {c,
+                 code,
+                 name,
+                 QStringLiteral("B%1").arg(c % 4 + 1),
+                 u("BAYİ"),
+                 c % 3 == 0 ? u("SERVİS") : u("PERAKENDE"),
+                 u(city[0]),
+                 u("%1 SANAYİ SİTESİ %2. BLOK NO:%3").arg(u(city[1])).arg(m_r.bounded(1, 30)).arg(m_r.bounded(1, 90)),
+                 QString(),
+                 u(city[1]),
+                 u(city[0]),
+                 u("TÜRKİYE"),
+                 QStringLiteral("0%1 %2 %3").arg(212 + c % 300).arg(200 + c).arg(1000 + c * 7 % 9000),
+                 QString(),
+                 QStringLiteral("05%1 %2 %3").arg(30 + c % 30).arg(300 + c).arg(2000 + c),
+                 QString(),
+                 QStringLiteral("info%1@musteri.example").arg(c),
+                 QString(u(pick(m_r, FirstNames)) + u' ' + owner),
+                 QString(u(city[0]) + u(" VD")),
+                 QStringLiteral("%1").arg(1000000000ll + c * 7919ll),
+                 d1,
+                 d2,
+                 0.0,
+                 0.0,
+                 QList<int>{30, 45, 60, 90}[m_r.bounded(4)],
+                 (c - 1) % 6 + 1,
+                 foldTurkish(code + u' ' + name)});
         }
     }
 
@@ -239,11 +280,36 @@ private:
             const int durum = s % 50 == 0 ? 0 : (s % 50 == 25 ? 5 : status);
             const double vat = s % 20 == 0 ? 10.0 : 20.0;
             const int pack = part.pack;
-            run(q, {s, code, name, QString(u(part.name) + u(" (") + u(vehicle.model) + u')'), brand, u(vehicle.model),
-                    u(part.group), QStringLiteral("P%1").arg(s % 97), QStringLiteral("D%1").arg(s % 13), u(part.group),
-                    oem1, oem2, oem3, QString(), oem1, finish, maker, 8690000000000ll + s, pack, u("ADET"), vat, durum,
-                    s % 3 == 0 ? 1 : 0, isNew ? 1 : 0, onCampaign ? 1 : 0, m_r.bounded(0, 400) * 1.0,
-                    m_r.bounded(0, 30) * 1.0, m_r.bounded(0, 50) * 1.0, list, campaign});
+            run(q, {s,
+                    code,
+                    name,
+                    QString(u(part.name) + u(" (") + u(vehicle.model) + u')'),
+                    brand,
+                    u(vehicle.model),
+                    u(part.group),
+                    QStringLiteral("P%1").arg(s % 97),
+                    QStringLiteral("D%1").arg(s % 13),
+                    u(part.group),
+                    oem1,
+                    oem2,
+                    oem3,
+                    QString(),
+                    oem1,
+                    finish,
+                    maker,
+                    8690000000000ll + s,
+                    pack,
+                    u("ADET"),
+                    vat,
+                    durum,
+                    s % 3 == 0 ? 1 : 0,
+                    isNew ? 1 : 0,
+                    onCampaign ? 1 : 0,
+                    m_r.bounded(0, 400) * 1.0,
+                    m_r.bounded(0, 30) * 1.0,
+                    m_r.bounded(0, 50) * 1.0,
+                    list,
+                    campaign});
             // Search text: folded words, then each code also without blanks and punctuation.
             QString txt = foldTurkish(name + u' ' + brand + u' ' + u(vehicle.model) + u' ' + code + u' ' + oem1 + u' ' +
                                       oem2 + u' ' + oem3 + u' ' + finish + u' ' + maker);
@@ -257,8 +323,9 @@ private:
 
     void logins()
     {
-        QSqlQuery q = prepare(QStringLiteral("INSERT INTO machines (bilgisayarid, adi, sifre, musteritipi, carino,"
-                                             " saticino, aktif, version, kullanicimail) VALUES (?, ?, ?, ?, ?, ?, 1, 5, ?)"));
+        QSqlQuery q =
+            prepare(QStringLiteral("INSERT INTO machines (bilgisayarid, adi, sifre, musteritipi, carino,"
+                                   " saticino, aktif, version, kullanicimail) VALUES (?, ?, ?, ?, ?, ?, 1, 5, ?)"));
         run(q, {u("DEMO-MUSTERI"), u("DEMO"), u("1234"), 5, 1, 0, u("demo@musteri.example")});
         run(q, {u("DEMO-SATICI"), u("SATICI"), u("1234"), 1, 0, 1, u("satis1@tarveloto.example")});
         run(q, {u("DEMO-MUDUR"), u("MUDUR"), u("1234"), 2, 0, 2, u("satis2@tarveloto.example")});
@@ -276,11 +343,12 @@ private:
             "INSERT INTO orders (carino, tarih, teslimid, kargoid, kargofirma, aciklama, alannotu, saticinotu, verenid,"
             " durum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL, ?)"));
         QSqlQuery line = prepare(QStringLiteral(
-            "INSERT INTO order_lines (idno, sepetsirano, stokno, miktar, teslimedilen, birimfiyat, ilkfiyat, ind1, ind2,"
+            "INSERT INTO order_lines (idno, sepetsirano, stokno, miktar, teslimedilen, birimfiyat, ilkfiyat, ind1, "
+            "ind2,"
             " ind3, ind4, netbirimfiyat, kdv, tutar, indirimtutar, vergitutari, nettutar, indirimyazi, tarih) VALUES"
             " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        const char *const statuses[] = {"Alındı", "Onaylandı", "Görüldü", "Parçalı Hazırlandı", "Hazırlandı",
-                                        "Sevk Edildi"};
+        const char *const statuses[] = {"Alındı",     "Onaylandı",  "Görüldü", "Parçalı Hazırlandı",
+                                        "Hazırlandı", "Sevk Edildi"};
         int lineNo = 1;
         for (int c = 1; c <= m_customers; ++c) {
             const Discounts discounts = customerDiscounts(c);
@@ -319,15 +387,16 @@ private:
         QSqlQuery invoiceLine = prepare(QStringLiteral(
             "INSERT INTO invoice_lines (idno, stokno, miktar, birimfiyat, ind1, ind2, kdv, irsaliyeno) VALUES"
             " (?, ?, ?, ?, ?, ?, ?, ?)"));
-        QSqlQuery collection = prepare(QStringLiteral(
-            "INSERT INTO collections (idno, turu, cins, evrakno, vade, tutar, aciklama, saat) VALUES"
-            " (?, ?, ?, ?, ?, ?, ?, ?)"));
-        QSqlQuery pos = prepare(QStringLiteral(
-            "INSERT INTO pos_payments (idno, kart, onaykodu, tarih, tutar) VALUES (?, ?, ?, ?, ?)"));
+        QSqlQuery collection = prepare(
+            QStringLiteral("INSERT INTO collections (idno, turu, cins, evrakno, vade, tutar, aciklama, saat) VALUES"
+                           " (?, ?, ?, ?, ?, ?, ?, ?)"));
+        QSqlQuery pos = prepare(
+            QStringLiteral("INSERT INTO pos_payments (idno, kart, onaykodu, tarih, tutar) VALUES (?, ?, ?, ?, ?)"));
         int evrak = 1;
         for (int c = 1; c <= m_customers; ++c) {
             const Discounts discounts = customerDiscounts(c);
-            const int vade = Db::current().scalar(QStringLiteral("SELECT vade FROM customers WHERE carino = ?"), {c}).toInt();
+            const int vade =
+                Db::current().scalar(QStringLiteral("SELECT vade FROM customers WHERE carino = ?"), {c}).toInt();
             const int rep = (c - 1) % 6 + 1;
             QDate day = m_today.addDays(-300);
             double balance = 0;
@@ -344,7 +413,12 @@ private:
                     const double qty = 1 + m_r.bounded(10);
                     const double net = qty * item.list * (1 - discounts[0] / 100) * (1 - discounts[1] / 100);
                     total += net * (1 + item.vat / 100);
-                    lines << QVariantList{item.stokno, qty, item.list, discounts[0], discounts[1], item.vat,
+                    lines << QVariantList{item.stokno,
+                                          qty,
+                                          item.list,
+                                          discounts[0],
+                                          discounts[1],
+                                          item.vat,
                                           QStringLiteral("İRS%1").arg(evrak)};
                 }
                 total = round2(total);
@@ -368,10 +442,11 @@ private:
                               QStringLiteral("THS%1").arg(evrak++, 6, 10, QLatin1Char('0')), 0.0, amount,
                               byPos ? u("Sanal POS ödemesi") : QString(), 0, rep});
                     const QVariant idno = doc.lastInsertId();
-                    run(collection, {idno, byPos ? u("Kredi Kartı") : (byCheque ? u("Çek") : u("Nakit")),
-                                     byPos ? u("Sanal POS") : (byCheque ? u("Müşteri Çeki") : u("Kasa")),
-                                     QStringLiteral("%1").arg(evrak * 13), isoDay(paid.addDays(byCheque ? 60 : 0)),
-                                     amount, byPos ? u("Sanal POS tahsilatı") : u("Tahsilat"), QStringLiteral("14:05:00")});
+                    run(collection,
+                        {idno, byPos ? u("Kredi Kartı") : (byCheque ? u("Çek") : u("Nakit")),
+                         byPos ? u("Sanal POS") : (byCheque ? u("Müşteri Çeki") : u("Kasa")),
+                         QStringLiteral("%1").arg(evrak * 13), isoDay(paid.addDays(byCheque ? 60 : 0)), amount,
+                         byPos ? u("Sanal POS tahsilatı") : u("Tahsilat"), QStringLiteral("14:05:00")});
                     if (byPos)
                         run(pos, {idno, QStringLiteral("4543 **** **** %1").arg(1000 + c * 17 % 9000),
                                   QStringLiteral("%1").arg(100000 + evrak * 31 % 900000), isoDay(paid, 14, 5), amount});

@@ -1,7 +1,6 @@
 #include "text.h"
 
 #include <QLocale>
-
 #include <cmath>
 
 namespace dealer {
@@ -12,13 +11,34 @@ QString foldTurkish(const QString &text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'ğ': case u'Ğ': out += u'G'; break;
-        case u'ü': case u'Ü': out += u'U'; break;
-        case u'ş': case u'Ş': out += u'S'; break;
-        case u'ı': case u'İ': case u'i': case u'I': out += u'I'; break;
-        case u'ö': case u'Ö': out += u'O'; break;
-        case u'ç': case u'Ç': out += u'C'; break;
-        default: out += c.toUpper();
+        case u'ğ':
+        case u'Ğ':
+            out += u'G';
+            break;
+        case u'ü':
+        case u'Ü':
+            out += u'U';
+            break;
+        case u'ş':
+        case u'Ş':
+            out += u'S';
+            break;
+        case u'ı':
+        case u'İ':
+        case u'i':
+        case u'I':
+            out += u'I';
+            break;
+        case u'ö':
+        case u'Ö':
+            out += u'O';
+            break;
+        case u'ç':
+        case u'Ç':
+            out += u'C';
+            break;
+        default:
+            out += c.toUpper();
         }
     }
     return out;

@@ -3,7 +3,6 @@
 #include "db.h"
 
 #include <QString>
-
 #include <httplib.h>
 
 namespace dealer {
@@ -21,20 +20,19 @@ QString param(const httplib::Request &req, const char *key)
 
 std::string page(const QString &title, const QString &body)
 {
-    const QString text = QStringLiteral(
-                             "<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\"><title>%1</title>"
-                             "<style>body{font-family:sans-serif;margin:2em;color:#333}h1{color:#3D414A}"
-                             "label{display:block;margin-top:.6em}input,textarea{width:24em}"
-                             "table{border-collapse:collapse}td{padding:.2em .8em;border-bottom:1px solid #ddd}"
-                             "</style></head><body><h1>%1</h1>%2</body></html>")
-                             .arg(html(title), body);
+    const QString text =
+        QStringLiteral("<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\"><title>%1</title>"
+                       "<style>body{font-family:sans-serif;margin:2em;color:#333}h1{color:#3D414A}"
+                       "label{display:block;margin-top:.6em}input,textarea{width:24em}"
+                       "table{border-collapse:collapse}td{padding:.2em .8em;border-bottom:1px solid #ddd}"
+                       "</style></head><body><h1>%1</h1>%2</body></html>")
+            .arg(html(title), body);
     return text.toStdString();
 }
 
 const char *const FormFields[][2] = {
-    {"firma", "Firma Adı"},     {"yetkili", "Yetkili"}, {"telefon", "Telefon"},
-    {"mail", "E-posta"},        {"sehir", "Şehir"},     {"adres", "Adres"},
-    {"aciklama", "Açıklama"},
+    {"firma", "Firma Adı"}, {"yetkili", "Yetkili"}, {"telefon", "Telefon"},   {"mail", "E-posta"},
+    {"sehir", "Şehir"},     {"adres", "Adres"},     {"aciklama", "Açıklama"},
 };
 
 } // namespace
@@ -85,10 +83,11 @@ void addWebPages(httplib::Server &http)
     });
 
     http.Get("/", [](const httplib::Request &, httplib::Response &res) {
-        res.set_content(page(QStringLiteral("Tarvel Oto Yedek Parça"),
-                             QStringLiteral("<p>Binlerce kalem otomotiv yedek parçası, bayilerimize özel fiyatlarla.</p>"
-                                            "<p>Sipariş için Tarvel Oto B2B programını kullanınız.</p>")),
-                        "text/html; charset=utf-8");
+        res.set_content(
+            page(QStringLiteral("Tarvel Oto Yedek Parça"),
+                 QStringLiteral("<p>Binlerce kalem otomotiv yedek parçası, bayilerimize özel fiyatlarla.</p>"
+                                "<p>Sipariş için Tarvel Oto B2B programını kullanınız.</p>")),
+            "text/html; charset=utf-8");
     });
 
     http.Get("/exe/TarvelSetup.exe", [](const httplib::Request &, httplib::Response &res) {

@@ -3,6 +3,7 @@
 #include "platform/dataset/numberformat.h"
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/tablecodec.h"
+#include "platform/datasnap/tablecodec_p.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -81,6 +82,8 @@ private slots:
     void dateForms_data();
     void dateForms();
     void roundTrip();
+    void largeTable();
+    void decodeInsideAnAnswer();
     void decodeErrors_data();
     void decodeErrors();
 
@@ -237,22 +240,20 @@ void TestDataSet::displayText_data()
     QTest::newRow("float, plain: no grouping") << t(FieldType::Float) << QVariant(1234.5) << QString() << u"1234,5"_s;
     QTest::newRow("float, plain: 15 digits") << t(FieldType::Float) << QVariant(0.1 + 0.2) << QString() << u"0,3"_s;
     QTest::newRow("float, plain: whole") << t(FieldType::Float) << QVariant(20.0) << QString() << u"20"_s;
-    QTest::newRow("float, amount") << t(FieldType::Float) << QVariant(1234.5) << dataset::AmountFormat
-                                   << u"1.234,50"_s;
-    QTest::newRow("currency, own format") << t(FieldType::Currency) << QVariant(-2.5) << u",0.00 TL"_s
-                                          << u"-2,50 TL"_s;
+    QTest::newRow("float, amount") << t(FieldType::Float) << QVariant(1234.5) << dataset::AmountFormat << u"1.234,50"_s;
+    QTest::newRow("currency, own format") << t(FieldType::Currency) << QVariant(-2.5) << u",0.00 TL"_s << u"-2,50 TL"_s;
     QTest::newRow("bcd, plain negative") << t(FieldType::Bcd) << QVariant(-0.75) << QString() << u"-0,75"_s;
     QTest::newRow("integer: no grouping") << t(FieldType::Integer) << QVariant(1234567) << QString() << u"1234567"_s;
-    QTest::newRow("large integer") << t(FieldType::LargeInt) << QVariant(qlonglong(-9007199254740993))
-                                   << QString() << u"-9007199254740993"_s;
+    QTest::newRow("large integer") << t(FieldType::LargeInt) << QVariant(qlonglong(-9007199254740993)) << QString()
+                                   << u"-9007199254740993"_s;
     QTest::newRow("boolean") << t(FieldType::Boolean) << QVariant(true) << QString() << u"True"_s;
     QTest::newRow("date") << t(FieldType::Date) << QVariant(QDate(2024, 1, 5)) << QString() << u"5.01.2024"_s;
     QTest::newRow("time") << t(FieldType::Time) << QVariant(QTime(9, 5, 7)) << QString() << u"09:05:07"_s;
     QTest::newRow("date-time") << t(FieldType::DateTime) << QVariant(QDateTime(QDate(2024, 1, 15), QTime(13, 45, 30)))
                                << QString() << u"15.01.2024 13:45:30"_s;
-    QTest::newRow("date-time at midnight") << t(FieldType::DateTime)
-                                           << QVariant(QDateTime(QDate(2024, 1, 15), QTime(0, 0))) << QString()
-                                           << u"15.01.2024"_s;
+    QTest::newRow("date-time at midnight")
+        << t(FieldType::DateTime) << QVariant(QDateTime(QDate(2024, 1, 15), QTime(0, 0))) << QString()
+        << u"15.01.2024"_s;
     QTest::newRow("memo") << t(FieldType::Memo) << QVariant(u"çok satırlı\nnot"_s) << QString()
                           << u"çok satırlı\nnot"_s;
     QTest::newRow("blob") << t(FieldType::Blob) << QVariant(QByteArray("x")) << QString() << u"(BLOB)"_s;
@@ -281,9 +282,9 @@ void TestDataSet::decodeEveryKind()
     const Table t = datasnap::decodeTable(fixture);
     QCOMPARE(t.rowCount(), 3);
     QCOMPARE(t.columnCount(), 12);
-    const QList<FieldType> types{FieldType::String,   FieldType::Integer, FieldType::LargeInt, FieldType::Boolean,
-                                 FieldType::Float,    FieldType::Currency, FieldType::Bcd,     FieldType::Date,
-                                 FieldType::Time,     FieldType::DateTime, FieldType::Memo,    FieldType::Blob};
+    const QList<FieldType> types{FieldType::String, FieldType::Integer,  FieldType::LargeInt, FieldType::Boolean,
+                                 FieldType::Float,  FieldType::Currency, FieldType::Bcd,      FieldType::Date,
+                                 FieldType::Time,   FieldType::DateTime, FieldType::Memo,     FieldType::Blob};
     for (int c = 0; c < t.columnCount(); ++c) {
         QCOMPARE(t.field(c).type, types[c]);
         QVERIFY2(t.isNull(2, c), qPrintable(t.field(c).name));
@@ -335,12 +336,13 @@ void TestDataSet::dateForms_data()
                                        << QVariant(QDateTime(day, QTime(13, 45, 30, 250)));
     QTest::newRow(".5 is 5 ms, not 500") << 11 << QByteArray(R"("2024-01-15 13:45:30.5")")
                                          << QVariant(QDateTime(day, QTime(13, 45, 30, 5)));
-    QTest::newRow(".0") << 11 << QByteArray(R"("2024-01-15 13:45:30.0")") << QVariant(QDateTime(day, QTime(13, 45, 30)));
+    QTest::newRow(".0") << 11 << QByteArray(R"("2024-01-15 13:45:30.0")")
+                        << QVariant(QDateTime(day, QTime(13, 45, 30)));
     QTest::newRow("midnight form") << 11 << QByteArray(R"("2024-01-15.0")") << QVariant(QDateTime(day, QTime(0, 0)));
     QTest::newRow("without seconds") << 24 << QByteArray(R"("2024-01-15 13:45")")
                                      << QVariant(QDateTime(day, QTime(13, 45)));
-    QTest::newRow("date alone in a date-time") << 11 << QByteArray(R"("2024-01-15")")
-                                               << QVariant(QDateTime(day, QTime(0, 0)));
+    QTest::newRow("date alone in a date-time")
+        << 11 << QByteArray(R"("2024-01-15")") << QVariant(QDateTime(day, QTime(0, 0)));
     QTest::newRow("day count") << 11 << QByteArray("45306.75") << QVariant(QDateTime(day, QTime(18, 0)));
     QTest::newRow("before 1899-12-30") << 11 << QByteArray("-1.25")
                                        << QVariant(QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
@@ -406,6 +408,82 @@ void TestDataSet::roundTrip()
     QCOMPARE(back.field(0).size, 40);
 }
 
+void TestDataSet::largeTable()
+{
+    // Large enough for the decoder to keep the cells in an arena.
+    constexpr int rows = 200'000;
+    Table t({{u"KOD"_s, FieldType::String}, {u"FIYAT"_s, FieldType::Float}, {u"ADET"_s, FieldType::Integer}});
+    for (int row = 0; row < rows; ++row) {
+        if (row % 777 == 0) {
+            t.column(0).appendNull();
+        } else {
+            const QByteArray text = row % 1000 == 1 ? QString(u"Şanzıman \"%1\""_s).arg(row).toUtf8()
+                                                    : QByteArray("STK-") + QByteArray::number(row);
+            t.column(0).appendText(std::string_view(text.constData(), std::size_t(text.size())));
+        }
+        t.column(1).appendDouble(row / 4.0);
+        t.column(2).appendInt32(row % 3 == 0 ? -row : row);
+    }
+    t.finishAppending();
+    const QByteArray json = datasnap::encodeTable(t);
+
+    ClientDataSet ds;
+    ds.LoadTable(datasnap::decodeTable(json));
+    QCOMPARE(ds.RecordCount(), rows);
+    for (int row = 0; row < rows; row += 97)
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(ds.value(row, c), t.value(row, c));
+    QCOMPARE(ds.value(1001, 0), QVariant(u"Şanzıman \"1001\""_s));
+    QVERIFY(ds.isNull(777 * 3, 0));
+    QVERIFY2(ds.table().memoryBytes() < json.size() * 3 / 2, qPrintable(QString::number(ds.table().memoryBytes())));
+
+    // Changes after the load: in place at the end, in the overlay elsewhere, new rows.
+    ds.setValue(rows - 1, 0, u"son satır, eskisinden uzun bir metin"_s);
+    ds.setValue(5, 0, u"beşinci"_s);
+    ds.Append();
+    ds.setValue(rows, 0, u"eklendi"_s);
+    ds.setValue(rows, 1, 1.5);
+    const Table copy = ds.table(); // a copy lives on its own
+    ds.EmptyDataSet();
+    QCOMPARE(copy.rowCount(), rows + 1);
+    QCOMPARE(copy.value(rows - 1, 0), QVariant(u"son satır, eskisinden uzun bir metin"_s));
+    QCOMPARE(copy.value(rows - 2, 0), t.value(rows - 2, 0));
+    QCOMPARE(copy.value(5, 0), QVariant(u"beşinci"_s));
+    QCOMPARE(copy.value(rows, 0), QVariant(u"eklendi"_s));
+    QCOMPARE(copy.value(rows, 1), QVariant(1.5));
+    QVERIFY(copy.isNull(rows, 2));
+    ds.Append();
+    ds.setValue(0, 0, u"yeni"_s);
+    QCOMPARE(ds.value(0, 0), QVariant(u"yeni"_s));
+}
+
+void TestDataSet::decodeInsideAnAnswer()
+{
+    // The transport walks the result array and hands each table to the decoder; the walk must
+    // go on right after each table, wherever its "table" member was.
+    const QByteArray answer = R"({"result":[{"table":[["A",6]],"A":[1,2]},42,
+        {"B":["x","y"],"table":[["B",26]],"extra":{"k":[1,{"n":null}]}},"son"]})";
+    const simdjson::padded_string json(answer.constData(), std::size_t(answer.size()));
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document doc = parser.iterate(json);
+    simdjson::ondemand::array result = doc["result"].get_array();
+    auto it = result.begin();
+    const Table first = datasnap::decodeTable(*it);
+    ++it;
+    QCOMPARE(int64_t((*it).get_int64()), 42);
+    ++it;
+    const Table second = datasnap::decodeTable(*it);
+    ++it;
+    QCOMPARE(std::string_view((*it).get_string()), "son");
+    ++it;
+    QVERIFY(it == result.end());
+
+    QCOMPARE(first.rowCount(), 2);
+    QCOMPARE(first.value(1, 0), QVariant(2));
+    QCOMPARE(second.field(0).name, u"B"_s);
+    QCOMPARE(second.value(1, 0), QVariant(u"y"_s));
+}
+
 void TestDataSet::decodeErrors_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -419,7 +497,8 @@ void TestDataSet::decodeErrors_data()
     QTest::newRow("a scalar") << QByteArray("42") << u"nesnesi değil"_s;
     QTest::newRow("no table member") << QByteArray(R"({"A":[1]})") << u"\"table\" üyesi yok"_s;
     QTest::newRow("table not an array") << QByteArray(R"({"table":{}})") << u"bir dizi değil"_s;
-    QTest::newRow("metadata row too short") << QByteArray(R"({"table":[["A"]],"A":[]})") << u"1. sütunun tanımı eksik"_s;
+    QTest::newRow("metadata row too short")
+        << QByteArray(R"({"table":[["A"]],"A":[]})") << u"1. sütunun tanımı eksik"_s;
     QTest::newRow("metadata name not a string") << QByteArray(R"({"table":[[1,6]],"A":[]})") << u"geçersiz"_s;
     QTest::newRow("unknown type code") << oneColumn(R"(["A",23])", "[]") << u"tür kodu 23 bilinmiyor"_s;
     QTest::newRow("duplicate column") << QByteArray(R"({"table":[["A",6],["A",6]],"A":[1]})") << u"iki kez"_s;
@@ -436,8 +515,8 @@ void TestDataSet::decodeErrors_data()
     QTest::newRow("number in a boolean column") << oneColumn(R"(["A",4])", "[1]") << u"true ya da false"_s;
     QTest::newRow("bad date text") << oneColumn(R"(["A",11])", R"(["2024-02-30 10:00:00"])") << u"geçersiz tarih"_s;
     QTest::newRow("bad time text") << oneColumn(R"(["A",10])", R"(["24:00:00"])") << u"geçersiz tarih"_s;
-    QTest::newRow("ms longer than 3 digits") << oneColumn(R"(["A",11])", R"(["2024-01-15 10:00:00.1234"])")
-                                             << u"geçersiz tarih"_s;
+    QTest::newRow("ms longer than 3 digits")
+        << oneColumn(R"(["A",11])", R"(["2024-01-15 10:00:00.1234"])") << u"geçersiz tarih"_s;
     QTest::newRow("byte out of range") << oneColumn(R"(["A",3])", "[[256]]") << u"bayt"_s;
     QTest::newRow("broken string escape") << oneColumn(R"(["A",26])", R"(["\uZZZZ"])") << u"bozuk JSON"_s;
 }

@@ -1,14 +1,13 @@
 // The dealer server over real HTTP on 127.0.0.1, with a seeded temporary database, called
 // through the client's own proxy.
 
-#include "server/dealerserver.h"
-#include "server/schema.h"
-#include "server/seed.h"
-
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/datasnap/streamcopy.h"
+#include "server/dealerserver.h"
 #include "server/proxim.h"
+#include "server/schema.h"
+#include "server/seed.h"
 
 #include <QImage>
 #include <QJsonDocument>
@@ -17,7 +16,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <httplib.h>
 
 using namespace Qt::StringLiterals;
@@ -132,7 +130,7 @@ void TestDealer::login()
 
 void TestDealer::stockSearch_data()
 {
-    QTest::addColumn<QString>("needle");  // taken from stock item 12
+    QTest::addColumn<QString>("needle"); // taken from stock item 12
     QTest::addColumn<QString>("column");
 
     QTest::newRow("part number") << u"BARKOD"_s << u"BARKOD"_s;
@@ -186,9 +184,10 @@ void TestDealer::stockSearch()
 void TestDealer::catalogueLists()
 {
     auto p = proxy();
-    const QStringList stockColumns{u"STOK_STOKNO"_s, u"BARKOD"_s, u"ADI"_s, u"OZELKOD1"_s, u"KDV"_s, u"DURUM"_s,
-                                   u"RESIM"_s, u"Y"_s, u"K"_s, u"LISTEFIYAT1"_s, u"FIYAT"_s, u"KAMPFIYAT"_s,
-                                   u"NETFIYAT"_s, u"KDVDAHIL"_s, u"INDIRIMYAZI"_s, u"IND1"_s, u"IND4"_s, u"ESKIFIYAT"_s};
+    const QStringList stockColumns{u"STOK_STOKNO"_s, u"BARKOD"_s,    u"ADI"_s,      u"OZELKOD1"_s, u"KDV"_s,
+                                   u"DURUM"_s,       u"RESIM"_s,     u"Y"_s,        u"K"_s,        u"LISTEFIYAT1"_s,
+                                   u"FIYAT"_s,       u"KAMPFIYAT"_s, u"NETFIYAT"_s, u"KDVDAHIL"_s, u"INDIRIMYAZI"_s,
+                                   u"IND1"_s,        u"IND4"_s,      u"ESKIFIYAT"_s};
     const dataset::Table news = p.YenilerVer2(1);
     const dataset::Table campaign = p.KampanyaliVer2(1, 5);
     QVERIFY(news.rowCount() > 10);
@@ -248,8 +247,8 @@ void TestDealer::picturesAndBanners()
     QCOMPARE(size, 0);
 
     for (int banner = 1; banner <= 3; ++banner) {
-        const QByteArray bytes = banner == 1 ? p.BannerResimVer(size)
-                                             : (banner == 2 ? p.BannerResimVer2(size) : p.BannerResimVer3(size));
+        const QByteArray bytes =
+            banner == 1 ? p.BannerResimVer(size) : (banner == 2 ? p.BannerResimVer2(size) : p.BannerResimVer3(size));
         QVERIFY(size > 10);
         QCOMPARE(bytes.size(), size);
         QVERIFY(!QImage::fromData(bytes).isNull());
@@ -440,12 +439,12 @@ void TestDealer::requestsAreStored()
     QVERIFY(!account->ADRES1().isEmpty());
     QVERIFY(p.MobilCariBilgisiGetir(0, u"BILINMEYEN"_s)); // never no record
 
-    QCOMPARE(p.MailGonserCariNormal(u"DEMO-MUSTERI"_s, u"Fatura hakkında"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s,
-                                    u"E"_s, u"F"_s, u"G"_s, u"H"_s, u"I"_s, u"J"_s, u"K"_s, u"L"_s, u"M"_s, QString(),
+    QCOMPARE(p.MailGonserCariNormal(u"DEMO-MUSTERI"_s, u"Fatura hakkında"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s,
+                                    u"F"_s, u"G"_s, u"H"_s, u"I"_s, u"J"_s, u"K"_s, u"L"_s, u"M"_s, QString(),
                                     u"satır 1,\"satır, 2\""_s),
              1);
-    QCOMPARE(p.MailGonserCari(u"DEMO-MUSTERI"_s, u"Şifre Değiştirme İsteği"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s,
-                              u"E"_s, u"F"_s, u"G"_s, u"H"_s, u"I"_s, u"J"_s, u"K"_s, u"YENİ"_s, u"M"_s, QString()),
+    QCOMPARE(p.MailGonserCari(u"DEMO-MUSTERI"_s, u"Şifre Değiştirme İsteği"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s,
+                              u"F"_s, u"G"_s, u"H"_s, u"I"_s, u"J"_s, u"K"_s, u"YENİ"_s, u"M"_s, QString()),
              1);
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"check"_s);
     db.setDatabaseName(file);
@@ -473,22 +472,22 @@ void TestDealer::badInputGetsClearErrors_data()
                                     << u"method not found"_s;
     QTest::newRow("unknown class") << QByteArray("GET") << QByteArray("TBaska/Yok/") << QByteArray()
                                    << u"sınıfı sunucuda yok"_s;
-    QTest::newRow("too few parameters") << QByteArray("GET") << QByteArray("TServerMethods1/KargolarVer/") << QByteArray()
-                                        << u"1 parametre bekleniyordu, 0 geldi"_s;
-    QTest::newRow("too many parameters") << QByteArray("GET") << QByteArray("TServerMethods1/KargoVer/1/") << QByteArray()
-                                         << u"0 parametre bekleniyordu"_s;
-    QTest::newRow("text for an integer") << QByteArray("GET") << QByteArray("TServerMethods1/KargolarVer/bir/") << QByteArray()
-                                         << u"tam sayı"_s;
+    QTest::newRow("too few parameters") << QByteArray("GET") << QByteArray("TServerMethods1/KargolarVer/")
+                                        << QByteArray() << u"1 parametre bekleniyordu, 0 geldi"_s;
+    QTest::newRow("too many parameters") << QByteArray("GET") << QByteArray("TServerMethods1/KargoVer/1/")
+                                         << QByteArray() << u"0 parametre bekleniyordu"_s;
+    QTest::newRow("text for an integer") << QByteArray("GET") << QByteArray("TServerMethods1/KargolarVer/bir/")
+                                         << QByteArray() << u"tam sayı"_s;
     QTest::newRow("malformed JSON body") << QByteArray("POST") << QByteArray("TServerMethods1/%22SepetSayisi%22/")
                                          << QByteArray("{\"type\":") << u"okunamadı"_s;
     QTest::newRow("wrong record type") << QByteArray("POST") << QByteArray("TServerMethods1/%22SepetSayisi%22/")
                                        << QByteArray(R"({"type":"x.Y","id":1,"fields":{}})") << u"beklenmeyen"_s;
-    QTest::newRow("unknown customer") << QByteArray("GET") << QByteArray("TServerMethods1/CariDurumVer/99999/") << QByteArray()
-                                      << u"Cari bulunamadı"_s;
-    QTest::newRow("unknown stock") << QByteArray("GET") << QByteArray("TServerMethods1/ResimVer5/99999999/") << QByteArray()
-                                   << u"Stok bulunamadı"_s;
-    QTest::newRow("unquoted POST") << QByteArray("POST") << QByteArray("TServerMethods1/SepetSayisi/") << QByteArray("null")
-                                   << u"updateSepetSayisi method not found"_s;
+    QTest::newRow("unknown customer") << QByteArray("GET") << QByteArray("TServerMethods1/CariDurumVer/99999/")
+                                      << QByteArray() << u"Cari bulunamadı"_s;
+    QTest::newRow("unknown stock") << QByteArray("GET") << QByteArray("TServerMethods1/ResimVer5/99999999/")
+                                   << QByteArray() << u"Stok bulunamadı"_s;
+    QTest::newRow("unquoted POST") << QByteArray("POST") << QByteArray("TServerMethods1/SepetSayisi/")
+                                   << QByteArray("null") << u"updateSepetSayisi method not found"_s;
 }
 
 void TestDealer::badInputGetsClearErrors()
@@ -511,8 +510,9 @@ void TestDealer::webAddresses()
     QCOMPARE(get(server->port(), "/ip"), std::string("127.0.0.1"));
     QVERIFY(QString::fromStdString(get(server->port(), "/formmailgonder.aspx?carino=0&kullanici=%20&id=ABC"))
                 .contains(u"ABC"_s));
-    QVERIFY(QString::fromStdString(get(server->port(), "/odeme?carino=12&sube=MERKEZ&firmasi=%C3%87AKIR&bakiye=1.250,00"))
-                .contains(u"ÇAKIR"_s));
+    QVERIFY(
+        QString::fromStdString(get(server->port(), "/odeme?carino=12&sube=MERKEZ&firmasi=%C3%87AKIR&bakiye=1.250,00"))
+            .contains(u"ÇAKIR"_s));
     QVERIFY(get(server->port(), "/exe/TarvelSetup.exe").size() > 10);
 
     // A body over the limit is refused with a clear answer, and the server keeps serving.

@@ -12,9 +12,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <functional>
 #include <future>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -29,8 +29,8 @@ QByteArray sampleReport(int rowCount)
 {
     QList<QStringList> rows;
     for (int i = 1; i <= rowCount; ++i)
-        rows.append({u"R%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"12.03.2024"_s, u"ÖN DİSK BALATA TAKIMI"_s,
-                     u"1.234,56"_s});
+        rows.append(
+            {u"R%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"12.03.2024"_s, u"ÖN DİSK BALATA TAKIMI"_s, u"1.234,56"_s});
     return assets::tablePdf(u"Cari Alış Satış Tablosu"_s,
                             {u"Müşteri: 120 - "_s + Customer, u"Tarih aralığı: 01.01.2024 - 31.03.2024"_s},
                             {u"Sıra"_s, u"Tarih"_s, u"Açıklama"_s, u"Tutar"_s}, rows, {3});
@@ -124,18 +124,20 @@ void TestDealerAssets::picturesDecode_data()
                                 << QByteArray("jpeg") << stock << 60 * 1024;
     QTest::newRow("stock without brand or description")
         << Maker([] { return assets::stockPictureJpeg(-7, {}, {}); }) << QByteArray("jpeg") << stock << 60 * 1024;
-    QTest::newRow("stock with a very long description")
-        << Maker([] { return assets::stockPictureJpeg(5, u"ÇOK UZUN BİR MARKA ADI OLAN ÜRETİCİ"_s, u"YAĞ FİLTRESİ "_s.repeated(40)); })
-        << QByteArray("jpeg") << stock << 60 * 1024;
-    QTest::newRow("advertisement") << Maker([] { return assets::advertisementJpeg(0, u"Fren balatalarında yaz kampanyası"_s); })
-                                   << QByteArray("jpeg") << QSize(640, 420) << 0;
+    QTest::newRow("stock with a very long description") << Maker([] {
+        return assets::stockPictureJpeg(5, u"ÇOK UZUN BİR MARKA ADI OLAN ÜRETİCİ"_s, u"YAĞ FİLTRESİ "_s.repeated(40));
+    }) << QByteArray("jpeg") << stock << 60 * 1024;
+    QTest::newRow("advertisement") << Maker([] {
+        return assets::advertisementJpeg(0, u"Fren balatalarında yaz kampanyası"_s);
+    }) << QByteArray("jpeg") << QSize(640, 420)
+                                   << 0;
     QTest::newRow("advertisement, negative index, empty title")
         << Maker([] { return assets::advertisementJpeg(-3, {}); }) << QByteArray("jpeg") << QSize(640, 420) << 0;
     QTest::newRow("header banner") << Maker(assets::headerBannerGif) << QByteArray("gif") << QSize(409, 100) << 0;
     QTest::newRow("strip banner") << Maker([] { return assets::stripBannerGif(); }) << QByteArray("gif")
                                   << QSize(1200, 50) << 0;
-    QTest::newRow("strip banner, narrow") << Maker([] { return assets::stripBannerGif(640); }) << QByteArray("gif")
-                                          << QSize(640, 50) << 0;
+    QTest::newRow("strip banner, narrow")
+        << Maker([] { return assets::stripBannerGif(640); }) << QByteArray("gif") << QSize(640, 50) << 0;
     QTest::newRow("strip banner, width below the limit")
         << Maker([] { return assets::stripBannerGif(-5); }) << QByteArray("gif") << QSize(200, 50) << 0;
     QTest::newRow("bottom banner") << Maker(assets::bottomBannerBmp) << QByteArray("bmp") << QSize(1600, 40) << 0;
@@ -193,7 +195,7 @@ void TestDealerAssets::bottomBannerIs24BitBmp()
     const QByteArray bmp = assets::bottomBannerBmp();
     QVERIFY(bmp.startsWith("BM"));
     QCOMPARE(quint8(bmp.at(28)) | quint8(bmp.at(29)) << 8, 24); // bits per pixel in the info header
-    QVERIFY(bmp.size() > 10); // the client shows nothing for 10 bytes or fewer
+    QVERIFY(bmp.size() > 10);                                   // the client shows nothing for 10 bytes or fewer
 }
 
 void TestDealerAssets::sameArgumentsSameBytes_data()
@@ -354,9 +356,9 @@ void TestDealerAssets::awkwardTablesStillMakeAPdf_data()
     QTest::newRow("short and long rows") << QStringList{u"A"_s, u"B"_s}
                                          << QList<QStringList>{{u"yalnız"_s}, {u"x"_s, u"y"_s, u"fazla"_s}}
                                          << u"yalnız"_s;
-    QTest::newRow("a cell longer than a page") << QStringList{u"Açıklama"_s}
-                                               << QList<QStringList>{{u"uzun metin "_s.repeated(4000)}, {u"sonraki"_s}}
-                                               << u"sonraki"_s;
+    QTest::newRow("a cell longer than a page")
+        << QStringList{u"Açıklama"_s} << QList<QStringList>{{u"uzun metin "_s.repeated(4000)}, {u"sonraki"_s}}
+        << u"sonraki"_s;
 }
 
 void TestDealerAssets::awkwardTablesStillMakeAPdf()
@@ -366,8 +368,9 @@ void TestDealerAssets::awkwardTablesStillMakeAPdf()
     QFETCH(QString, expected);
     const QByteArray pdf = assets::tablePdf(u"Rapor"_s, {}, headers, rows, {5, -1});
     QVERIFY(pdf.startsWith("%PDF"));
-    QVERIFY(pdfText(pdf).contains(expected));
-    QVERIFY(pdfText(pdf).contains(u"Sayfa 1 / "_s));
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(expected), qPrintable(text.left(2000)));
+    QVERIFY(text.contains(u"Sayfa 1 / "_s));
 }
 
 void TestDealerAssets::receiptText()

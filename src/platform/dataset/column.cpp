@@ -4,10 +4,12 @@
 #include "displaytext.h"
 #include "numberformat.h"
 
+#include <algorithm>
+
 namespace dataset {
 namespace {
 
-template <typename T> qsizetype bytesOf(const std::vector<T> &v)
+template <typename T, typename A> qsizetype bytesOf(const std::vector<T, A> &v)
 {
     return static_cast<qsizetype>(v.capacity() * sizeof(T));
 }
@@ -70,6 +72,22 @@ Storage storageOf(FieldType type)
 
 Column::Column(const FieldDef &def) : m_def(def), m_storage(storageOf(def.type)) {}
 
+void Column::setArena(const std::shared_ptr<Arena> &arena)
+{
+    if (m_size != 0)
+        throw std::logic_error("setArena on a column with cells");
+    m_text = ByteBuffer(arena);
+    m_offsets = CellVector<quint32>(ArenaAllocator<quint32>(arena));
+    m_offsets.push_back(0);
+    m_int32 = CellVector<qint32>(ArenaAllocator<qint32>(arena));
+    m_bool = CellVector<quint8>(ArenaAllocator<quint8>(arena));
+    m_int64 = CellVector<qint64>(ArenaAllocator<qint64>(arena));
+    m_double = CellVector<double>(ArenaAllocator<double>(arena));
+    m_blob = CellVector<QByteArray>(ArenaAllocator<QByteArray>(arena));
+    // The null bitmap stays on the heap: it grows while a text column fills the rest of the
+    // arena's block, and would otherwise open a new block for a few bytes.
+}
+
 void Column::reserve(int rows)
 {
     const auto n = static_cast<std::size_t>(rows);
@@ -129,7 +147,7 @@ void Column::appendBlob(const QByteArray &bytes)
 
 void Column::squeeze()
 {
-    trim(m_text);
+    m_text.squeeze();
     trim(m_offsets);
     trim(m_int32);
     trim(m_bool);
@@ -142,7 +160,7 @@ void Column::squeeze()
 bool Column::consistent() const
 {
     const auto n = static_cast<std::size_t>(m_size);
-    const std::size_t used[] = {m_offsets.size() - 1, m_int32.size(), m_bool.size(),
+    const std::size_t used[] = {m_offsets.size() - 1, m_int32.size(),  m_bool.size(),
                                 m_int64.size(),       m_double.size(), m_blob.size()};
     for (std::size_t kind = 0; kind < std::size(used); ++kind)
         if (used[kind] != (kind == std::size_t(m_storage) ? n : 0))
@@ -280,14 +298,12 @@ void Column::setText(int row, const QString &text)
     // A data set built row by row (Append, then SetValue) writes its last row: that text can
     // go straight into the buffer and keep the column compact. Any other row goes to the
     // overlay, which reads consult only when it is not empty.
-    const auto r = static_cast<std::size_t>(row);
     if (row == m_size - 1 && !m_edits.contains(row)) {
         const QByteArray bytes = text.toUtf8();
-        m_text.resize(m_offsets[r]);
-        m_text.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        if (m_text.size() > maxTextBytes)
-            throw std::length_error("text column too large");
-        m_offsets[r + 1] = static_cast<quint32>(m_text.size());
+        m_offsets.pop_back();
+        m_text.truncate(m_offsets.back());
+        --m_size;
+        appendText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return;
     }
     m_edits.insert(row, text);
@@ -300,7 +316,7 @@ void Column::resize(int rows)
         switch (m_storage) {
         case Storage::Text:
             m_offsets.resize(n + 1);
-            m_text.resize(m_offsets.back());
+            m_text.truncate(m_offsets.back());
             for (auto it = m_edits.begin(); it != m_edits.end();)
                 it = it.key() >= rows ? m_edits.erase(it) : std::next(it);
             break;
@@ -333,7 +349,7 @@ void Column::resize(int rows)
 
 qsizetype Column::memoryBytes() const
 {
-    qsizetype bytes = static_cast<qsizetype>(sizeof(Column) + m_text.capacity()) + bytesOf(m_offsets) +
+    qsizetype bytes = static_cast<qsizetype>(sizeof(Column) + m_text.memoryBytes()) + bytesOf(m_offsets) +
                       bytesOf(m_int32) + bytesOf(m_bool) + bytesOf(m_int64) + bytesOf(m_double) + bytesOf(m_blob) +
                       bytesOf(m_nullBits);
     for (const QByteArray &blob : m_blob)

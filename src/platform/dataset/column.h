@@ -1,5 +1,7 @@
 #pragma once
 
+#include "arena.h"
+#include "bytebuffer.h"
 #include "fieldtype.h"
 
 #include <QByteArray>
@@ -7,6 +9,8 @@
 #include <QLocale>
 #include <QString>
 #include <QVariant>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,6 +56,8 @@ public:
     // ---- Appending (decoders). Each call adds one cell at the end; the call must match
     // ---- the storage, except appendNull which fits every storage.
 
+    /// Takes the storage for cells from `arena` from now on; only while the column is empty.
+    void setArena(const std::shared_ptr<Arena> &arena);
     /// Makes room for `rows` cells without reallocating while they are appended.
     void reserve(int rows);
     /// Appends a null cell.
@@ -59,9 +65,9 @@ public:
     /// Appends a text cell given as UTF-8 (Text storage).
     void appendText(std::string_view utf8)
     {
-        m_text.append(utf8);
-        if (m_text.size() > maxTextBytes)
+        if (m_text.size() + utf8.size() > maxTextBytes)
             throw std::length_error("text column too large");
+        m_text.append(utf8.data(), utf8.size());
         m_offsets.push_back(static_cast<quint32>(m_text.size()));
         ++m_size;
     }
@@ -91,7 +97,8 @@ public:
     }
     /// Appends a Blob cell.
     void appendBlob(const QByteArray &bytes);
-    /// Gives spare capacity back once appending is over.
+    /// Gives spare capacity back once appending is over; a decoder calls it as each column
+    /// is complete, so that the next column's storage follows in the arena.
     void squeeze();
     /// True when every cell went to the column's own storage (an append of the wrong kind
     /// would leave the cell count and the storage apart).
@@ -125,7 +132,7 @@ public:
     std::string_view utf8(int row) const
     {
         const auto r = static_cast<std::size_t>(row);
-        return std::string_view(m_text).substr(m_offsets[r], m_offsets[r + 1] - m_offsets[r]);
+        return std::string_view(m_text.data() + m_offsets[r], m_offsets[r + 1] - m_offsets[r]);
     }
     /// The text of a cell, edits included (Text storage).
     QString text(int row) const;
@@ -161,15 +168,16 @@ private:
     QString m_displayFormat;
     int m_size = 0;
 
-    std::string m_text;
-    std::vector<quint32> m_offsets{0};
+    ByteBuffer m_text; // the text of all cells, in row order
+
+    CellVector<quint32> m_offsets{0};
     QHash<int, QString> m_edits;
-    std::vector<qint32> m_int32;
-    std::vector<quint8> m_bool;
-    std::vector<qint64> m_int64;
-    std::vector<double> m_double;
-    std::vector<QByteArray> m_blob;
-    std::vector<quint64> m_nullBits; // bit r set: row r is null; empty while no row is null
+    CellVector<qint32> m_int32;
+    CellVector<quint8> m_bool;
+    CellVector<qint64> m_int64;
+    CellVector<double> m_double;
+    CellVector<QByteArray> m_blob;
+    CellVector<quint64> m_nullBits; // bit r set: row r is null; empty while no row is null
 };
 
 } // namespace dataset

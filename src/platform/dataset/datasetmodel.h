@@ -12,10 +12,10 @@ class ClientDataSet;
 ///
 /// | role | value |
 /// |---|---|
-/// | `Qt::DisplayRole` | the display text (`ClientDataSet::displayText`: display format, user's locale; empty for null) |
-/// | `Qt::EditRole` | the raw value, like `RawValueRole` |
-/// | `RawValueRole` | the raw value as a QVariant of the field's natural type; invalid for null. Sort, filter, sum and export by this role |
-/// | `Qt::TextAlignmentRole` | right and vertically centred for numbers, left and centred otherwise |
+/// | `Qt::DisplayRole` | the display text (`ClientDataSet::displayText`: display format, user's locale; empty for null)
+/// | | `Qt::EditRole` | the raw value, like `RawValueRole` | | `RawValueRole` | the raw value as a QVariant of the
+/// field's natural type; invalid for null. Sort, filter, sum and export by this role | | `Qt::TextAlignmentRole` |
+/// right and vertically centred for numbers, left and centred otherwise |
 ///
 /// The model follows the data set's signals: `contentReset` resets the model (a load inside
 /// DisableControls/EnableControls gives exactly one reset), `valueChanged` reports one cell.

@@ -13,6 +13,25 @@ Table::Table(const QList<FieldDef> &fields)
         m_columns.emplace_back(def);
 }
 
+Table::Table(const Table &other) : m_columns(other.m_columns), m_rowCount(other.m_rowCount) {}
+
+Table &Table::operator=(const Table &other)
+{
+    if (this != &other) {
+        *this = Table(other);
+    }
+    return *this;
+}
+
+void Table::useArena(std::shared_ptr<Arena> arena)
+{
+    if (!arena)
+        return;
+    for (Column &c : m_columns)
+        c.setArena(arena);
+    m_arena = std::move(arena);
+}
+
 int Table::findColumn(const QString &name) const
 {
     for (std::size_t i = 0; i < m_columns.size(); ++i)
@@ -64,11 +83,16 @@ qsizetype Table::memoryBytes() const
     qsizetype bytes = static_cast<qsizetype>(sizeof(Table));
     for (const Column &c : m_columns)
         bytes += c.memoryBytes();
+    if (m_arena) // what the columns use is counted above; add the arena's rounding to whole pages
+        bytes += m_arena->memoryBytes() - m_arena->usedBytes();
     return bytes;
 }
 
 void Table::finishAppending()
 {
+    // Sealed first: what the columns give back or grow later comes from the heap.
+    if (m_arena)
+        m_arena->seal();
     const int rows = m_columns.empty() ? 0 : m_columns.front().size();
     for (Column &c : m_columns) {
         if (c.size() != rows)

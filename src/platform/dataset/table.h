@@ -18,6 +18,12 @@ class Table
 public:
     Table() = default;
     explicit Table(const QList<FieldDef> &fields);
+    /// A copy lives on the heap, whatever the original's storage.
+    Table(const Table &other);
+    Table &operator=(const Table &other);
+    Table(Table &&) noexcept = default;
+    Table &operator=(Table &&) noexcept = default;
+    ~Table() = default;
 
     int columnCount() const { return static_cast<int>(m_columns.size()); }
     int rowCount() const { return m_rowCount; }
@@ -52,6 +58,9 @@ public:
     /// One column's storage, for decoders and encoders.
     Column &column(int column) { return col(column); }
     const Column &column(int column) const { return col(column); }
+    /// Lets a decoder keep a large table's cells in an arena (see `Arena`); only before any
+    /// cell is appended. Null keeps the heap.
+    void useArena(std::shared_ptr<Arena> arena);
     /// Ends a decoder's appending: every column must hold the same number of cells, which
     /// becomes the row count; spare capacity is given back. Throws std::logic_error when the
     /// columns differ in length or a cell was appended in the wrong kind.
@@ -64,6 +73,7 @@ private:
 
     std::vector<Column> m_columns;
     int m_rowCount = 0;
+    std::shared_ptr<Arena> m_arena; // sealed by finishAppending; counted by memoryBytes
 };
 
 } // namespace dataset

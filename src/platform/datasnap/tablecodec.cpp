@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <rapidjson/stringbuffer.h>
@@ -49,6 +50,10 @@ enum Code : int {
 };
 enum SubCode : int { Memo = 22, WideMemo = 32, HMemo = 33 };
 
+// From this many cells on, a table's storage comes from an arena: large enough that
+// rounding to whole huge pages costs little.
+constexpr std::size_t arenaCells = std::size_t(1) << 19;
+
 constexpr qint64 msPerDay = 86'400'000;
 constexpr qint64 zeroDay = 2'415'019; // the Julian day of 1899-12-30, day count 0
 
@@ -81,7 +86,7 @@ QString quoted(const QString &name)
     const char *location = nullptr;
     if (cell.current_location().get(location) != simdjson::SUCCESS)
         failJson(simdjson::INCOMPLETE_ARRAY_OR_OBJECT);
-    fail(QStringLiteral("%1 sütununun %2. satırı: %3").arg(quoted(column.def().name)).arg(row + 1).arg(why));
+    fail(QStringLiteral("%1 sütununun %2. satırı: %3").arg(quoted(column.def().name), QString::number(row + 1), why));
 }
 
 // ---- Type codes
@@ -263,10 +268,60 @@ template <typename F> int forEachCell(od::array &cells, F &&cell)
     return row;
 }
 
+// Whether a short text holds a backslash, eight bytes at a time: a call to memchr per cell
+// costs more than the test itself.
+bool hasBackslash(std::string_view s)
+{
+    constexpr quint64 ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    constexpr quint64 backslashes = ones * '\\';
+    const auto anyBackslash = [](const char *p) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        w ^= backslashes; // a backslash becomes a zero byte
+        return ((w - ones) & ~w & highs) != 0;
+    };
+    const std::size_t n = s.size();
+    if (n < 8) {
+        for (const char c : s)
+            if (c == '\\')
+                return true;
+        return false;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (anyBackslash(s.data() + i))
+            return true;
+    return anyBackslash(s.data() + n - 8); // the last eight bytes, overlapping the loop's
+}
+
+// The text of a string token that holds no escape, taken straight from the JSON: most
+// cells are plain codes and names, and copying them from the input saves unescaping them
+// into the parser's buffer first. Empty (and false) when the token needs unescaping.
+bool plainString(od::value &v, std::string_view &text)
+{
+    std::string_view token = v.raw_json_token();
+    if (token.empty() || token.front() != '"')
+        return false;
+    // The token runs to the next structural character, so it may end in white space.
+    while (token.size() > 1 &&
+           (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
+        token.remove_suffix(1);
+    if (token.size() < 2 || token.back() != '"')
+        return false;
+    token = token.substr(1, token.size() - 2);
+    if (hasBackslash(token))
+        return false;
+    text = token;
+    return true; // the value itself is left unread; the array walk skips it
+}
+
 void readText(od::array &cells, Column &column)
 {
     forEachCell(cells, [&](od::value &v, int row) {
         std::string_view s;
+        if (plainString(v, s)) {
+            column.appendText(s);
+            return;
+        }
         const error_code e = v.get_string().get(s);
         if (e == simdjson::SUCCESS)
             column.appendText(s);
@@ -346,7 +401,9 @@ void readDates(od::array &cells, Column &column)
             else if (parseDateText(s, days))
                 column.appendDouble(days);
             else
-                badCell(v, column, row, QStringLiteral("geçersiz tarih/saat \"%1\"").arg(QString::fromUtf8(s.data(), qsizetype(s.size()))));
+                badCell(
+                    v, column, row,
+                    QStringLiteral("geçersiz tarih/saat \"%1\"").arg(QString::fromUtf8(s.data(), qsizetype(s.size()))));
             return;
         }
         if (takeNull(v, e)) {
@@ -393,13 +450,9 @@ void readBlobs(od::array &cells, Column &column)
     });
 }
 
-void readColumn(od::value value, Column &column)
+// Reads the cells of one column.
+void readColumn(od::array &cells, Column &column)
 {
-    od::array cells;
-    const error_code e = value.get_array().get(cells);
-    if (e == simdjson::INCORRECT_TYPE)
-        fail(QStringLiteral("%1 sütununun değerleri bir dizi değil").arg(quoted(column.def().name)));
-    check(e);
     switch (column.type()) {
     case FieldType::String:
         readText(cells, column);
@@ -481,7 +534,7 @@ Metadata readMetadata(od::value value)
         const QString fieldName = QString::fromUtf8(name.data(), qsizetype(name.size()));
         const std::optional<FieldType> type = fieldTypeOf(code, subType);
         if (!type)
-            fail(QStringLiteral("%1 sütununun tür kodu %2 bilinmiyor").arg(quoted(fieldName)).arg(code));
+            fail(QStringLiteral("%1 sütununun tür kodu %2 bilinmiyor").arg(quoted(fieldName), QString::number(code)));
         for (const std::string &key : meta.keys)
             if (key == name)
                 fail(QStringLiteral("%1 sütunu iki kez tanımlı").arg(quoted(fieldName)));
@@ -568,16 +621,29 @@ private:
     void readValues(od::value value, int c)
     {
         Column &column = m_table.column(c);
-        if (m_rows >= 0)
+        od::array cells;
+        const error_code e = value.get_array().get(cells);
+        if (e == simdjson::INCORRECT_TYPE)
+            fail(QStringLiteral("%1 sütununun değerleri bir dizi değil").arg(quoted(column.def().name)));
+        check(e);
+        if (m_rows < 0) {
+            // The first column is counted before it is read: every column can then be
+            // allocated once, in an arena when the table is large.
+            std::size_t count = 0;
+            check(cells.count_elements().get(count));
+            if (count * std::size_t(m_table.columnCount()) >= arenaCells)
+                m_table.useArena(dataset::Arena::create());
+            column.reserve(int(std::min<std::size_t>(count, std::numeric_limits<int>::max())));
+        } else {
             column.reserve(m_rows);
-        readColumn(value, column);
+        }
+        readColumn(cells, column);
+        column.squeeze();
         if (m_rows < 0)
             m_rows = column.size();
         else if (column.size() != m_rows)
             fail(QStringLiteral("%1 sütununda %2 değer var, öteki sütunlarda %3")
-                     .arg(quoted(column.def().name))
-                     .arg(column.size())
-                     .arg(m_rows));
+                     .arg(quoted(column.def().name), QString::number(column.size()), QString::number(m_rows)));
         m_done[std::size_t(c)] = true;
         ++m_read;
     }
@@ -645,8 +711,8 @@ void writeDate(Writer &w, FieldType type, double days)
     else if (type == FieldType::Time)
         n = std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
     else
-        n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%d", d.year(), d.month(), d.day(),
-                          t.hour(), t.minute(), t.second(), t.msec());
+        n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%d", d.year(), d.month(), d.day(), t.hour(),
+                          t.minute(), t.second(), t.msec());
     w.String(text, static_cast<rapidjson::SizeType>(n));
 }
 

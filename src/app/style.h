@@ -1,0 +1,7 @@
+#pragma once
+
+class QApplication;
+
+/// The program's look: Fusion with the dealer's palette, a small style sheet and the font
+/// substitutions for the Windows font names the windows use (Tahoma, Arial, MS Sans Serif).
+void applyVisualStyle(QApplication &app);

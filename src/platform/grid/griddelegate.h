@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QCache>
+#include <QImage>
+#include <QStyledItemDelegate>
+
+namespace grid {
+
+class GridColumnsModel;
+struct GridStyle;
+
+/// Paints every cell of a grid: row colours, selection, grid lines, the column's kind (label,
+/// plain text, check box, icon, memo, picture, custom drawing) and the group rows. Decoded
+/// pictures are cached by row; `clearPictures` drops them when the rows change.
+class GridDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GridDelegate)
+
+public:
+    GridDelegate(const GridColumnsModel &columns, const GridStyle &style, QObject *parent = nullptr);
+    ~GridDelegate() override;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    /// Forgets the decoded pictures (their rows changed).
+    void clearPictures() { m_pictures.clear(); }
+    /// The picture of a cell, decoded from its bytes; a null image for bytes that are no picture.
+    QImage picture(int sourceRow, int column) const;
+
+    static constexpr int iconSize = 24;
+    static constexpr int textMargin = 3;
+
+private:
+    void paintData(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void paintGroupHeader(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void paintGroupFooter(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+    const GridColumnsModel &m_columns;
+    const GridStyle &m_style;
+    mutable QCache<quint64, QImage> m_pictures;
+};
+
+} // namespace grid

@@ -1,0 +1,368 @@
+// The main window frame and the login window, against the dealer server on 127.0.0.1.
+
+#include "app/Unit1.h"
+#include "app/girisformu.h"
+#include "app/utils.h"
+#include "platform/config/appconfig.h"
+#include "platform/ui/uihooks.h"
+#include "requests/dosyaindiru.h"
+#include "requests/formistekyeniu.h"
+#include "server/dealerserver.h"
+#include "server/schema.h"
+#include "server/seed.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<dealer::DealerServer> server;
+    QString db;
+    QList<uihooks::Message> boxes;
+    QStringList plain;
+    QList<int> exits;
+
+    void writeConfig(const QString &dealerPublicIp = QString())
+    {
+        QFile ini(dir.filePath(u"tarvel.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        const QString base = u"http://127.0.0.1:%1"_s.arg(server->port());
+        ini.write(u"[ayarlar]\nSunucuAdresi=127.0.0.1\nPort=%1\nBayiDisIp=%2\nBayiLanAdresi=127.0.0.1\n"
+                  "DisIpServisi=%3/ip\nIndirmeSunucusu=%3\nWebSitesi=%3/\nVeriKlasoru=%4\nBelgelerKlasoru=%5\n"_s
+                      .arg(server->port())
+                      .arg(dealerPublicIp, base, dir.filePath(u"data"_s), dir.filePath(u"docs"_s))
+                      .toUtf8());
+        ini.close();
+        qputenv("TARVEL_CONFIG", dir.filePath(u"tarvel.ini"_s).toUtf8());
+        appconfig::reload();
+    }
+
+    // Types name and password into the login window and presses Enter in the password box.
+    void typeLogin(Tgirisform &login, const QString &name, const QString &password)
+    {
+        auto *adi = login.findChild<QLineEdit *>(u"adi"_s);
+        auto *sifre = login.findChild<QLineEdit *>(u"sifre"_s);
+        adi->clear();
+        sifre->clear();
+        QTest::keyClicks(adi, name);
+        QTest::keyClicks(sifre, password);
+        QTest::keyClick(sifre, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        db = dir.filePath(u"dealer.sqlite"_s);
+        dealer::createDatabase(db);
+        dealer::seedDatabase(db, {200, 3});
+        dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+        server = std::make_unique<dealer::DealerServer>(db);
+        QVERIFY(server->bind(u"127.0.0.1"_s, 0));
+        server->start();
+        writeConfig();
+    }
+    void init()
+    {
+        boxes.clear();
+        plain.clear();
+        exits.clear();
+        uihooks::setMessageHandler([this](const uihooks::Message &m) {
+            boxes << m;
+            return m.buttons == mbEvetHayirSet ? mrHayir : mrTamam;
+        });
+        uihooks::setPlainMessageHandler([this](const QString &t) { plain << t; });
+        uihooks::setExitHandler([this](int code) { exits << code; });
+        uihooks::setShellOpenHandler([](const QString &, const QString &) { return true; });
+        QFile::remove(Tgirisform::settingsFile());
+    }
+    void cleanupTestCase() { server.reset(); }
+
+    void frameHasPagesAndMenus();
+    void userTypeSetUp_data();
+    void userTypeSetUp();
+    void headerLabels();
+    void exitQuestion();
+    void loginSucceeds();
+    void loginRefusals_data();
+    void loginRefusals();
+    void emptyBoxesWarn();
+    void rememberedLogin();
+    void unknownMachineGetsTheRequestForm();
+    void otherVersionOpensTheUpdateFirst();
+    void updateWindow();
+};
+
+void TestApp::frameHasPagesAndMenus()
+{
+    TForm1 w;
+    QCOMPARE(w.windowTitle(), u"Tarvel Otomotiv B2B Programı"_s);
+    auto *pages = w.findChild<QTabWidget *>(u"sPageControl1"_s);
+    QVERIFY(pages);
+    const QStringList names{u"sstoklistesi"_s,    u"ssepet"_s,        u"sonceki"_s,
+                            u"sccariekstre"_s,    u"syeniler"_s,      u"skampanyali"_s,
+                            u"sTabSheetduyuru"_s, u"sTabbakiyeler"_s, u"ss"_s};
+    const QStringList captions{u"Stok Listesi"_s, u"Sepet"_s,        u"Önceki Siparişler"_s,
+                               u"Cari Ekstre"_s,  u"Yeni Stoklar"_s, u"Kampanyalı Stoklar"_s,
+                               u"Duyurular"_s,    u"Bakiyeler"_s,    u"Sanal Pos"_s};
+    QCOMPARE(pages->count(), 9);
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(pages->widget(i)->objectName(), names[i]);
+        QCOMPARE(pages->tabText(i), captions[i]);
+        QCOMPARE(pages->isTabVisible(i), i != 8); // the virtual POS tab stays hidden
+    }
+    QCOMPARE(pages->currentIndex(), 0);
+    for (const char *name :
+         {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler", "gifsepet", "gifekstre"}) {
+        QWidget *indicator = w.findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(indicator && !indicator->isVisibleTo(&w), name);
+    }
+    for (const char *name : {"stok", "sepet", "ONCEKILER", "EKSTRE", "YENILER", "kampstok"})
+        QVERIFY2(w.findChild<QObject *>(QString::fromLatin1(name)), name);
+
+    const auto captionsOf = [&](const char *menu) {
+        QStringList texts;
+        for (QAction *a : w.findChild<QMenu *>(QString::fromLatin1(menu))->actions())
+            texts << (a->isSeparator() ? u"-"_s : a->text());
+        return texts;
+    };
+    QCOMPARE(captionsOf("popstok"),
+             (QStringList{u"Sepete Ekle"_s, u"-"_s, u"Sipariş Bakiyeleriniz"_s, u"-"_s, u"Siparişleri Göster"_s}));
+    QCOMPARE(captionsOf("PopupMenu1"),
+             (QStringList{u"Satır Değiştir"_s, u"-"_s, u"Satır Sil"_s, u"-"_s, u"Hepsini Sil"_s}));
+    QCOMPARE(captionsOf("poponceki"),
+             (QStringList{u"Siparişi İncele"_s, u"-"_s, u"Sipariş Bakiyeleriniz"_s, u"-"_s, u"Tüm Siparişler"_s}));
+    QCOMPARE(captionsOf("popekstre"), QStringList{u"Hareket İncele"_s});
+    const QStringList general = captionsOf("Genelmenu");
+    QCOMPARE(general.first(), u"Mail Gönder"_s);
+    QCOMPARE(general[2], u"Şifre Değiştirme İsteği"_s);
+    QCOMPARE(general[4], u"127.0.0.1"_s); // the web-site item carries the site's host
+    QCOMPARE(general[6], u"Çıkış"_s);
+    QCOMPARE(general.last(), u"Raporlar"_s);
+    QVERIFY(!w.findChild<QAction *>(u"R1"_s)->isVisible());
+}
+
+void TestApp::userTypeSetUp_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("representative");
+    QTest::addColumn<bool>("campaignTab");
+    QTest::newRow("1 representative") << 1 << true << true;
+    QTest::newRow("2 representative") << 2 << true << true;
+    QTest::newRow("3 customer") << 3 << false << true;
+    QTest::newRow("4 customer without campaigns") << 4 << false << false;
+    QTest::newRow("0 customer") << 0 << false << true;
+}
+
+void TestApp::userTypeSetUp()
+{
+    QFETCH(int, type);
+    QFETCH(bool, representative);
+    QFETCH(bool, campaignTab);
+    TForm1 w;
+    w.sbilgi.SetMusteriTipi(type);
+    w.applyUserType();
+    QCOMPARE(w.findChild<QPushButton *>(u"musteritus"_s)->isVisibleTo(&w), representative);
+    QCOMPARE(w.findChild<QAction *>(u"R1"_s)->isVisible(), representative);
+    auto *pages = w.findChild<QTabWidget *>(u"sPageControl1"_s);
+    QCOMPARE(pages->isTabVisible(pages->indexOf(w.findChild<QWidget *>(u"skampanyali"_s))), campaignTab);
+}
+
+void TestApp::headerLabels()
+{
+    TForm1 w;
+    w.sbilgi.SetADI(u"ALİ"_s);
+    w.sbilgi.SetCariAdi(u"ÇELİK OTO"_s);
+    w.sbilgi.SetSaticiAdi(u"Veli"_s);
+    w.sbilgi.SetSaticiMail(u"v@x"_s);
+    bool finished = false;
+    w.startupFinished = [&] { finished = true; };
+    w.startStartupBatch();
+    QTRY_VERIFY(finished);
+    QCOMPARE(w.findChild<QLabel *>(u"kullanicilbl"_s)->text(), u"ALİ"_s);
+    QCOMPARE(w.findChild<QLabel *>(u"cariadilbl"_s)->text(), u"ÇELİK OTO"_s);
+    // Empty parts stay empty; the pieces are joined as they stand.
+    QCOMPARE(w.findChild<QLabel *>(u"saticilbl"_s)->text(), u"Veli Telefonu:  email: v@x"_s);
+}
+
+void TestApp::exitQuestion()
+{
+    TForm1 w;
+    w.show();
+    w.close(); // the handler answers "Hayır"
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, u"Programdan Çıkmak İstiyor musunuz ?"_s);
+    QCOMPARE(boxes[0].kind, int(mtSoru));
+    QCOMPARE(boxes[0].defaultButton, int(mbEvet));
+    QVERIFY(exits.isEmpty());
+    QVERIFY(w.isVisible());
+    uihooks::setMessageHandler([](const uihooks::Message &) { return mrEvet; });
+    w.close();
+    QCOMPARE(exits, QList<int>{0});
+}
+
+void TestApp::loginSucceeds()
+{
+    TSonucBilgisi bilgi;
+    datasnap::DataSnapConnection bagc;
+    Tgirisform login(&bagc, &bilgi);
+    login.findChild<QCheckBox *>(u"benihatirla"_s)->setChecked(false);
+    typeLogin(login, u"ali"_s, u"gizli"_s); // typed in lower case, shown in upper case
+    QCOMPARE(login.findChild<QLineEdit *>(u"adi"_s)->text(), u"ALI"_s);
+    QTRY_COMPARE(login.result(), int(QDialog::Accepted));
+    QCOMPARE(bilgi.CARINO(), 4);
+    QCOMPARE(bilgi.Disip(), u"127.0.0.1"_s);
+    QCOMPARE(bilgi.BILGISAYARID(), BilgisayarIdAl());
+    QCOMPARE(SunucuAdresi(), u"127.0.0.1"_s);
+    QCOMPARE(bagc.param(datasnap::DataSnapConnection::Port), QString::number(server->port()));
+    // The settings file: UTF-8 keys as they stand, the password written even when not remembered.
+    QFile ini(Tgirisform::settingsFile());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    QVERIFY2(text.contains(u"[kullanici]"_s) && text.contains(u"isim=ALI"_s) && text.contains(u"sifre=GIZLI"_s) &&
+                 text.contains(u"hatırla=0"_s),
+             qPrintable(text));
+}
+
+void TestApp::loginRefusals_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("saved"); // the settings are written once name and password match
+    QTest::newRow("wrong password") << u"yanlis"_s << true << false;
+    QTest::newRow("inactive account") << u"gizli"_s << false << true;
+}
+
+void TestApp::loginRefusals()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, active);
+    QFETCH(bool, saved);
+    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, active, 5});
+    TSonucBilgisi bilgi;
+    datasnap::DataSnapConnection bagc;
+    Tgirisform login(&bagc, &bilgi);
+    typeLogin(login, u"ali"_s, password);
+    QTRY_COMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, u"Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"_s);
+    QCOMPARE(boxes[0].kind, int(mtUyari));
+    QTRY_VERIFY(login.findChild<QPushButton *>(u"Button1"_s)->isEnabled());
+    QCOMPARE(login.findChild<QPushButton *>(u"Button1"_s)->text(), u"Giriş!"_s);
+    QVERIFY(login.result() != QDialog::Accepted);
+    QCOMPARE(QFile::exists(Tgirisform::settingsFile()), saved);
+    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+}
+
+void TestApp::emptyBoxesWarn()
+{
+    TSonucBilgisi bilgi;
+    datasnap::DataSnapConnection bagc;
+    Tgirisform login(&bagc, &bilgi);
+    auto *adi = login.findChild<QLineEdit *>(u"adi"_s);
+    QTest::keyClick(adi, Qt::Key_Return);
+    QCOMPARE(plain, QStringList{u"Lütfen kullanıcı adını giriniz !"_s});
+    QTest::keyClicks(adi, u"x"_s);
+    QTest::keyClick(adi, Qt::Key_Return);
+    QTest::keyClick(login.findChild<QLineEdit *>(u"sifre"_s), Qt::Key_Return);
+    QCOMPARE(plain.last(), u"Lütfen kullanıcı şifresini giriniz !"_s);
+    QVERIFY(login.findChild<QPushButton *>(u"Button1"_s)->isEnabled()); // nothing started
+}
+
+void TestApp::rememberedLogin()
+{
+    QFile ini(Tgirisform::settingsFile());
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(u"[kullanici]\nisim=ALI\nsifre=GIZLI\nhatırla=0\n"_s.toUtf8());
+    ini.close();
+    TSonucBilgisi bilgi;
+    datasnap::DataSnapConnection bagc;
+    {
+        Tgirisform login(&bagc, &bilgi);
+        QVERIFY(!login.findChild<QCheckBox *>(u"benihatirla"_s)->isChecked());
+        QVERIFY(login.findChild<QLineEdit *>(u"adi"_s)->text().isEmpty());
+    }
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(u"[kullanici]\nisim=ALI\nsifre=GIZLI\nhatırla=1\n"_s.toUtf8());
+    ini.close();
+    Tgirisform login(&bagc, &bilgi);
+    QCOMPARE(login.findChild<QLineEdit *>(u"adi"_s)->text(), u"ALI"_s);
+    QCOMPARE(login.findChild<QLineEdit *>(u"sifre"_s)->text(), u"GIZLI"_s);
+}
+
+void TestApp::unknownMachineGetsTheRequestForm()
+{
+    dealer::registerMachine(db, {u"BASKA"_s, u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+    QSqlDatabase::database(); // keep the default connection untouched
+    TSonucBilgisi bilgi;
+    datasnap::DataSnapConnection bagc;
+    // This machine's identifier is unknown once it is renamed on the server.
+    {
+        QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"rename"_s);
+        sql.setDatabaseName(db);
+        QVERIFY(sql.open());
+        QSqlQuery q(sql);
+        QVERIFY(q.exec(u"DELETE FROM machines WHERE bilgisayarid = '%1'"_s.arg(BilgisayarIdAl())));
+    }
+    QSqlDatabase::removeDatabase(u"rename"_s);
+    Tgirisform login(&bagc, &bilgi);
+    QString address;
+    login.IstekFormuAc = [&](const QString &a) { address = a; };
+    typeLogin(login, u"ali"_s, u"gizli"_s);
+    QTRY_COMPARE(exits, QList<int>{0});
+    QCOMPARE(address, u"http://127.0.0.1/formmailgonder.aspx?carino=0&kullanici= &id="_s + BilgisayarIdAl());
+    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+}
+
+void TestApp::otherVersionOpensTheUpdateFirst()
+{
+    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 7});
+    TSonucBilgisi bilgi;
+    datasnap::DataSnapConnection bagc;
+    Tgirisform login(&bagc, &bilgi);
+    int updateVersion = 0;
+    login.GuncellemeAc = [&](int v) { updateVersion = v; };
+    typeLogin(login, u"ali"_s, u"yanlis"_s); // the update comes before the password check
+    QTRY_COMPARE(updateVersion, 7);
+    QTRY_COMPARE(boxes.size(), 1);
+    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+}
+
+void TestApp::updateWindow()
+{
+    Tdosyaindir window(nullptr, 7);
+    QVERIFY(window.findChild<QLabel *>(u"mesaj"_s)->text().endsWith(u"Version: 7-5"_s));
+    QCOMPARE(Tdosyaindir::progressText(512 * 1024, 0), QString());
+    QCOMPARE(Tdosyaindir::progressText(512 * 1024, 2 * 1024 * 1024), u"Bilgi: %25,00  İndirilen: 0,50/2,00 Mb"_s);
+
+    QString started;
+    uihooks::setShellOpenHandler([&](const QString &target, const QString &params) {
+        started = target + u' ' + params;
+        return true;
+    });
+    window.show(); // downloads the stand-in setup from the dealer server, starts it, ends
+    QTRY_COMPARE(exits, QList<int>{0});
+    QCOMPARE(started, Tdosyaindir::targetPath() + u" /silent"_s);
+    QVERIFY(QFileInfo(Tdosyaindir::targetPath()).size() > 10);
+    window.hide();
+    window.show(); // a second activation starts no second download
+    QTest::qWait(50);
+    QCOMPARE(exits.size(), 1);
+}
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"
