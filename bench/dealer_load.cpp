@@ -6,9 +6,9 @@
 // missing customers, every order sent read back).
 //
 // With --server-binary the server runs as its own process; --kill-after S kills it with SIGKILL
-// S seconds into the load, restarts it on the same file, and checks that every step the clients
-// saw answered survived, and that the step the kill cut off was either applied whole or not at
-// all. Bounded in time, never run by CI:
+// S seconds into the load (which ends there), restarts it on the same file, and checks that every
+// step the clients saw answered survived, and that the step the kill cut off was either applied
+// whole or not at all. Bounded in time, never run by CI:
 //
 //   dealer_load [--seconds 60] [--clients 32] [--items 5000] [--db FILE]
 //               [--server-binary PATH [--kill-after S]]
@@ -80,7 +80,6 @@ struct Line
     int sirano = 0; // 0 until the server has said it
     double quantity = 0;
     bool marked = true;
-    bool operator==(const Line &) const = default;
 };
 using Cart = std::map<int, Line>; // by stock number
 
@@ -145,7 +144,6 @@ struct Pending
     Cart before, after;
     std::vector<OrderLine> orderLines; // the marked lines an order carries
     bool answered = false;             // the server answered the changing call
-    bool recorded = false;             // an order: the server said it was recorded
     bool orderKnown = false;           // an order: its number was learnt
 };
 
@@ -418,7 +416,6 @@ private:
             const bool recorded = counted(
                 [&] { return proxy().SiparisKaydet(m_session, m_carino, 2, 1, u"Yük denemesi"_s, verenid, 1); });
             m_pending->answered = true;
-            m_pending->recorded = recorded;
             expect(recorded == !m_pending->orderLines.empty(),
                    u"order with %1 marked lines answered %2"_s.arg(m_pending->orderLines.size()).arg(recorded));
             if (recorded) {
@@ -646,7 +643,7 @@ int main(int argc, char *argv[])
     const int customers = std::clamp(items / 40, 20, 400); // as many as the seed makes
     QString error;
     if (seconds <= 0 || seconds > 3600)
-        error = u"--seconds must be between 0 and 3600"_s;
+        error = u"--seconds must be more than 0 and at most 3600"_s;
     else if (clients < 1 || clients > 60)
         error = u"--clients must be between 1 and 60"_s;
     else if (items < 1000)
@@ -670,7 +667,8 @@ int main(int argc, char *argv[])
     int port = server.start();
     if (!port)
         return 1;
-    std::printf("load: %d clients for %.0f s against %s, %d items, %s\n", clients, seconds,
+    std::printf("load: %d clients for %.0f s%s against %s, %d items, %s\n", clients,
+                killAfter > 0 ? killAfter : seconds, killAfter > 0 ? " until the kill" : "",
                 binary.isEmpty() ? "an in-process server" : "a server process", items, qPrintable(file));
     std::fflush(stdout);
 
@@ -756,8 +754,12 @@ int main(int argc, char *argv[])
                     qPrintable(integrity), foreignKeys, emptyOrders, strayLines, ordersNow, equal, sent);
         if (integrity != u"ok")
             problems << u"integrity_check: "_s + integrity;
-        if (foreignKeys || emptyOrders || strayLines)
-            problems << u"database references broken"_s;
+        if (foreignKeys)
+            problems << u"%1 foreign key violations"_s.arg(foreignKeys);
+        if (emptyOrders)
+            problems << u"%1 orders without lines"_s.arg(emptyOrders);
+        if (strayLines)
+            problems << u"%1 cart lines of missing customers"_s.arg(strayLines);
         if (equal != sent)
             problems << u"%1 orders sent differ in the database"_s.arg(sent - equal);
         if (ordersBeforeKill > ordersNow)

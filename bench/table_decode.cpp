@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <random>
 #include <simdjson.h>
@@ -226,14 +227,30 @@ qsizetype decodeNaive(const QByteArray &json, std::vector<std::vector<QVariant>>
     return qsizetype(cells.size());
 }
 
+// Wall time (what the user waits) and this thread's processor time (less disturbed when
+// other programs share the machine), in milliseconds.
+struct Times
+{
+    std::vector<double> wall, cpu;
+};
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Times one run of `run` after an untimed `prepare`.
-double timeMs(const std::function<void()> &prepare, const std::function<qsizetype()> &run, qsizetype &sink)
+void measure(Times &times, const std::function<void()> &prepare, const std::function<qsizetype()> &run, qsizetype &sink)
 {
     prepare();
     QElapsedTimer timer;
+    const double cpuStart = threadCpuMs();
     timer.start();
     sink += run();
-    return double(timer.nsecsElapsed()) / 1e6;
+    times.wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+    times.cpu.push_back(threadCpuMs() - cpuStart);
 }
 
 double median(std::vector<double> times)
@@ -257,22 +274,26 @@ int main(int argc, char **argv)
     std::vector<std::vector<QVariant>> naiveCells;
 
     // The ways take turns, so that a busy machine slows them alike.
-    std::vector<double> ours, walked, copied, naive;
+    Times ours, walked, copied, naive;
     qsizetype sink = 0;
     for (int i = 0; i < repetitions; ++i) {
-        ours.push_back(timeMs([&] { target.Close(); }, [&] { return decodeOurs(parser, padded, target); }, sink));
-        walked.push_back(timeMs([] {}, [&] { return walkFloor(parser, padded); }, sink));
-        copied.push_back(timeMs([&] { target.Close(); },
-                                [&] {
-                                    target.LoadTable(datasnap::decodeTable(QByteArrayView(json)));
-                                    return qsizetype(target.RecordCount());
-                                },
-                                sink));
-        naive.push_back(timeMs([&] { naiveCells.clear(); }, [&] { return decodeNaive(json, naiveCells); }, sink));
+        measure(
+            ours, [&] { target.Close(); }, [&] { return decodeOurs(parser, padded, target); }, sink);
+        measure(
+            walked, [] {}, [&] { return walkFloor(parser, padded); }, sink);
+        measure(
+            copied, [&] { target.Close(); },
+            [&] {
+                target.LoadTable(datasnap::decodeTable(QByteArrayView(json)));
+                return qsizetype(target.RecordCount());
+            },
+            sink);
+        measure(
+            naive, [&] { naiveCells.clear(); }, [&] { return decodeNaive(json, naiveCells); }, sink);
     }
-    const double a = median(ours), b = median(walked), c = median(naive), copy = median(copied);
     if (sink == 0)
         std::printf("nothing was decoded\n");
+    const double a = median(ours.wall), b = median(walked.wall), c = median(naive.wall);
 
     target.Close();
     decodeOurs(parser, padded, target);
@@ -280,12 +301,17 @@ int main(int argc, char **argv)
     const double kept = double(target.table().memoryBytes());
     std::printf("table_decode: %d rows x %d columns, JSON %.1f MiB, median of %d\n", target.RecordCount(),
                 target.FieldCount(), mb, repetitions);
-    std::printf("  (a) decodeTable -> ClientDataSet      %8.1f ms  %7.0f MiB/s\n", a, mb / a * 1000);
-    std::printf("  (b) simdjson on-demand walk (floor)   %8.1f ms  %7.0f MiB/s\n", b, mb / b * 1000);
-    std::printf("  (c) QJsonDocument + QVariant per cell %8.1f ms  %7.0f MiB/s\n", c, mb / c * 1000);
-    std::printf("      (a) from a QByteArray (copy + new parser) %.1f ms\n", copy);
-    std::printf("  a/b = %.2f   (goal <= 1.5)\n", a / b);
-    std::printf("  c/a = %.1f   (goal >= 6)\n", c / a);
+    std::printf("                                           wall ms   MiB/s   cpu ms\n");
+    const auto line = [&](const char *name, const Times &t) {
+        const double wall = median(t.wall);
+        std::printf("  %-40s %7.1f %7.0f %8.1f\n", name, wall, mb / wall * 1000, median(t.cpu));
+    };
+    line("(a) decodeTable -> ClientDataSet", ours);
+    line("(b) simdjson on-demand walk (floor)", walked);
+    line("(c) QJsonDocument + QVariant per cell", naive);
+    line("    (a) from a QByteArray: copy, new parser", copied);
+    std::printf("  a/b = %.2f (cpu %.2f)   goal <= 1.5\n", a / b, median(ours.cpu) / median(walked.cpu));
+    std::printf("  c/a = %.1f (cpu %.1f)   goal >= 6\n", c / a, median(naive.cpu) / median(ours.cpu));
     std::printf("  kept memory %.1f MiB = %.2f x JSON   (goal <= 1.25)\n", kept / (1024.0 * 1024.0),
                 kept / double(json.size()));
     return 0;

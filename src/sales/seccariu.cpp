@@ -1,5 +1,6 @@
 #include "seccariu.h"
 
+#include "app/pictures.h"
 #include "app/servercalls.h"
 #include "app/utils.h"
 #include "platform/dataset/clientdataset.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -147,7 +149,8 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
         NEdit1->setCursorPosition(cursor);
     });
     auto *searchRow = new QHBoxLayout;
-    auto *icon = new QLabel(QStringLiteral("🔍"), top);
+    auto *icon = new QLabel(top);
+    icon->setPixmap(pictures::glyph("search").pixmap(20, 20));
     icon->setFixedSize(20, 20);
     searchRow->addWidget(icon);
     searchRow->addWidget(NEdit1);
@@ -471,6 +474,7 @@ void Tseccari::RaporAc(int raporno, int carino, const QString &saticiadi, const 
 {
     const QString path = reportPath(raporno, carino);
     QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     const int sirano = bilgim->Sirano();
     ForegroundCall(*bag, [&](datasnap::DataSnapConnection &c) {
         // A failed, empty or short transfer leaves no file and shows nothing.

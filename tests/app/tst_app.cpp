@@ -4,16 +4,22 @@
 #include "app/girisformu.h"
 #include "app/utils.h"
 #include "platform/config/appconfig.h"
+#include "platform/dataset/clientdataset.h"
 #include "platform/ui/uihooks.h"
 #include "requests/dosyaindiru.h"
 #include "requests/formistekyeniu.h"
+#include "sales/seccariu.h"
 #include "server/dealerserver.h"
+#include "server/proxim.h"
 #include "server/schema.h"
 #include "server/seed.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +29,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +113,8 @@ private slots:
     void unknownMachineGetsTheRequestForm();
     void otherVersionOpensTheUpdateFirst();
     void updateWindow();
+    void customerSelection();
+    void customerReport();
 };
 
 void TestApp::frameHasPagesAndMenus()
@@ -362,6 +371,80 @@ void TestApp::updateWindow()
     window.show(); // a second activation starts no second download
     QTest::qWait(50);
     QCOMPARE(exits.size(), 1);
+}
+
+void TestApp::customerSelection()
+{
+    datasnap::DataSnapConnection bagc;
+    bagc.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
+    bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(server->port()));
+    datasnap::DataSnapConnection probe;
+    probe.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
+    probe.setParam(datasnap::DataSnapConnection::Port, QString::number(server->port()));
+    probe.Open();
+    TSonucBilgisi rep = *TServerMethods1Client(&probe).BuyukGetir(u"DEMO-SATICI"_s);
+
+    Tseccari window;
+    window.bag = &bagc;
+    window.bilgim = &rep;
+    window.SepetSayisiYaz();
+    window.TusSonuclari();
+    const auto caption = [&](const char *name) {
+        return window.findChild<QPushButton *>(QString::fromLatin1(name))->text();
+    };
+    QCOMPARE(caption("sepettus"), QString()); // no cart: empty, not "0"
+    for (const char *name :
+         {"alinditus", "onaylanditus", "goruldutus", "parcalihazirlandi", "hazirlanditus", "sevktus"})
+        QVERIFY2(!caption(name).isEmpty(), name);
+    QVERIFY(!window.findChild<QGroupBox *>(u"groupBox"_s)->isVisibleTo(&window));
+
+    // Enter in the empty search box lists every customer of this representative.
+    QTest::keyClick(window.findChild<QLineEdit *>(u"NEdit1"_s), Qt::Key_Return);
+    QVERIFY(window.CARILER->RecordCount() > 0);
+    QVERIFY(window.findChild<QGroupBox *>(u"groupBox"_s)->isVisibleTo(&window));
+    const QString firstName = window.findChild<QLabel *>(u"cariadi"_s)->text();
+    QVERIFY(!firstName.isEmpty());
+
+    window.findChild<QPushButton *>(u"Button1"_s)->click(); // "Seç"
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QVERIFY(rep.CARINO() > 0);
+    QCOMPARE(rep.CariAdi(), firstName);
+    QCOMPARE(rep.ADI(), u"SATICI"_s); // nothing else of the session changes
+
+    window.findChild<QPushButton *>(u"Button2"_s)->click(); // "Vazgeç" ends the program
+    QCOMPARE(exits, QList<int>{0});
+}
+
+void TestApp::customerReport()
+{
+    datasnap::DataSnapConnection bagc;
+    bagc.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
+    bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(server->port()));
+    TSonucBilgisi rep;
+    rep.SetMusteriTipi(2);
+    Tseccari window;
+    window.bag = &bagc;
+    window.bilgim = &rep;
+    QTest::keyClick(window.findChild<QLineEdit *>(u"NEdit1"_s), Qt::Key_Return);
+    const int carino = window.CARILER->FieldByName(u"CARINO"_s).AsInteger();
+
+    QStringList opened;
+    uihooks::setShellOpenHandler([&](const QString &target, const QString &) {
+        opened << target;
+        return true;
+    });
+    // "Cari Özeti Göster": the date dialog is accepted as it opens.
+    QTimer::singleShot(0, this, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    QVERIFY(window.CARILER->RecordCount() > 0 && carino > 0);
+    window.findChild<QAction *>(u"C1"_s)->trigger();
+    const QString path = QDir(BelgelerKlasoruAl()).filePath(u"rapor%1.pdf"_s.arg(6 + carino));
+    QCOMPARE(opened, QStringList{path});
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(4) == "%PDF");
 }
 
 QTEST_MAIN(TestApp)

@@ -9,10 +9,8 @@
 #include <QLocale>
 #include <QString>
 #include <QVariant>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 #include <vector>
 

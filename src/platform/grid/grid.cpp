@@ -81,7 +81,9 @@ Grid::Grid(QWidget *parent)
 Grid::~Grid()
 {
     // The view, its header and the footer paint with m_style, a member that dies before the
-    // children the QWidget base deletes: let them go first.
+    // children the QWidget base deletes: let them go first. A grid going away reports nothing:
+    // its window may already be half destroyed.
+    blockSignals(true);
     detach();
     delete m_footer;
     delete m_view;
