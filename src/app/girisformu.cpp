@@ -235,15 +235,17 @@ void Tgirisform::AyarOku()
 
 void Tgirisform::AyarKaydet()
 {
-    // The password is written whatever the check box says; it is only not read back then.
+    // A password the user did not ask to remember is not kept on disk; the file is the user's
+    // alone.
     QSaveFile file(settingsFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     out << '[' << Section << "]\n"
         << "isim=" << adi->text() << '\n'
-        << "sifre=" << sifre->text() << '\n'
+        << "sifre=" << (benihatirla->isChecked() ? sifre->text() : QString()) << '\n'
         << QStringLiteral("hatırla=") << (benihatirla->isChecked() ? '1' : '0') << '\n';
     out.flush();
     file.commit();

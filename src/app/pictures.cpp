@@ -157,7 +157,7 @@ QPixmap logo(int height)
     p.drawLine(QPointF(height * 0.22, height * 0.32), QPointF(height * 0.64, height * 0.32));
     p.drawLine(QPointF(height * 0.43, height * 0.32), QPointF(height * 0.43, height * 0.72));
     QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(height * 22 / 100);
+    f.setPixelSize(height * 19 / 100);
     f.setBold(true);
     p.setFont(f);
     p.setPen(Dark);

@@ -114,8 +114,11 @@ void Tdosyaindir::FormActivate()
     })->Await([self, body, error] {
         if (!self)
             return;
-        if (*body)
+        // Only a real answer is started as the setup: an error page or nothing is not.
+        if (*body && !(*body)->isEmpty())
             self->downloaded(**body);
+        else if (*body)
+            self->NetHTTPClient1RequestError(QStringLiteral("Boş cevap"));
         else
             self->NetHTTPClient1RequestError(*error);
     });

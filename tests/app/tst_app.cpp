@@ -109,6 +109,8 @@ private slots:
     void loginRefusals_data();
     void loginRefusals();
     void emptyBoxesWarn();
+    void lowerCaseServerRecordNeverMatches();
+    void dealersOwnAddressUsesTheLan();
     void rememberedLogin();
     void unknownMachineGetsTheRequestForm();
     void otherVersionOpensTheUpdateFirst();
@@ -243,9 +245,11 @@ void TestApp::loginSucceeds()
     QFile ini(Tgirisform::settingsFile());
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(ini.readAll());
-    QVERIFY2(text.contains(u"[kullanici]"_s) && text.contains(u"isim=ALI"_s) && text.contains(u"sifre=GIZLI"_s) &&
+    // Not remembered: the password is not kept on disk, and the file is the user's alone.
+    QVERIFY2(text.contains(u"[kullanici]"_s) && text.contains(u"isim=ALI"_s) && text.contains(u"sifre=\n"_s) &&
                  text.contains(u"hatırla=0"_s),
              qPrintable(text));
+    QCOMPARE(ini.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 }
 
 void TestApp::loginRefusals_data()
@@ -275,6 +279,48 @@ void TestApp::loginRefusals()
     QVERIFY(login.result() != QDialog::Accepted);
     QCOMPARE(QFile::exists(Tgirisform::settingsFile()), saved);
     dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+}
+
+void TestApp::lowerCaseServerRecordNeverMatches()
+{
+    {
+        QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"lower"_s);
+        sql.setDatabaseName(db);
+        QVERIFY(sql.open());
+        QSqlQuery q(sql);
+        QVERIFY(q.exec(u"UPDATE machines SET sifre = 'gizli' WHERE bilgisayarid = '%1'"_s.arg(BilgisayarIdAl())));
+    }
+    QSqlDatabase::removeDatabase(u"lower"_s);
+    TSonucBilgisi bilgi;
+    datasnap::DataSnapConnection bagc;
+    Tgirisform login(&bagc, &bilgi);
+    typeLogin(login, u"ali"_s, u"gizli"_s); // typed "gizli" becomes "GIZLI"
+    QTRY_COMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, u"Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"_s);
+    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+}
+
+void TestApp::dealersOwnAddressUsesTheLan()
+{
+    // Seen from the dealer's own network the public address is the dealer's: the server is then
+    // reached at its LAN address and the web forms there.
+    QFile ini(dir.filePath(u"tarvel.ini"_s));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(u"[ayarlar]\nSunucuAdresi=sunucu.invalid\nPort=%1\nBayiDisIp=127.0.0.1\nBayiLanAdresi=127.0.0.1\n"
+              "DisIpServisi=http://127.0.0.1:%1/ip\nVeriKlasoru=%2\nBelgelerKlasoru=%3\n"_s.arg(server->port())
+                  .arg(dir.filePath(u"data"_s), dir.filePath(u"docs"_s))
+                  .toUtf8());
+    ini.close();
+    appconfig::reload();
+    TSonucBilgisi bilgi;
+    datasnap::DataSnapConnection bagc;
+    Tgirisform login(&bagc, &bilgi);
+    QCOMPARE(SunucuAdresi(), u"sunucu.invalid"_s);
+    typeLogin(login, u"ali"_s, u"gizli"_s);
+    QTRY_COMPARE(login.result(), int(QDialog::Accepted));
+    QCOMPARE(SunucuAdresi(), u"127.0.0.1"_s);
+    QCOMPARE(WebAdresi(), u"http://127.0.0.1/"_s);
+    writeConfig();
 }
 
 void TestApp::emptyBoxesWarn()

@@ -99,6 +99,7 @@ private slots:
     void badInputGetsClearErrors_data();
     void badInputGetsClearErrors();
     void webAddresses();
+    void manyClientsConnectAtOnce();
 };
 
 void TestDealer::login()
@@ -521,6 +522,22 @@ void TestDealer::webAddresses()
                          "text/plain;charset=UTF-8");
     QVERIFY(!res || res->status == 413);
     QCOMPARE(get(server->port(), "/ip"), std::string("127.0.0.1"));
+}
+
+void TestDealer::manyClientsConnectAtOnce()
+{
+    // More connections than a short listen queue holds, all open before any request: every
+    // first request must still be answered.
+    std::vector<std::unique_ptr<DataSnapConnection>> clients;
+    for (int i = 0; i < 40; ++i) {
+        auto c = std::make_unique<DataSnapConnection>();
+        c->setParam(DataSnapConnection::HostName, u"127.0.0.1"_s);
+        c->setParam(DataSnapConnection::Port, QString::number(server->port()));
+        c->Open();
+        clients.push_back(std::move(c));
+    }
+    for (auto &c : clients)
+        QCOMPARE(TServerMethods1Client(c.get()).AcilisReklamAdet(), 3);
 }
 
 QTEST_MAIN(TestDealer)

@@ -41,7 +41,7 @@ std::optional<QByteArray> httpGet(const QUrl &url, int connectTimeoutMs, int rea
         onProgress);
     if (!result)
         return fail(QString::fromStdString(httplib::to_string(result.error())));
-    if (result->status < 200 || result->status > 299)
+    if (result->status != 200)
         return fail(QStringLiteral("HTTP %1").arg(result->status));
     return body;
 }
