@@ -1,10 +1,12 @@
 #include "Unit1.h"
 
 #include "beklesinu.h"
+#include "catalogue/stoklistesi.h"
 #include "girisformu.h"
 #include "pictures.h"
 #include "platform/config/appconfig.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/grid/grid.h"
 #include "platform/ui/messagedialog.h"
 #include "platform/ui/uihooks.h"
 #include "platform/ui/uithread.h"
@@ -138,6 +140,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     column->addWidget(findChild<QWidget *>(QStringLiteral("Panel5")));
     setCentralWidget(central);
     buildMenus();
+    m_stockList = new StockListPage(*this);
 
     connect(musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
     showLogin = [this] {
@@ -389,9 +392,22 @@ void TForm1::applyUserType()
     musteritus->setVisible(representative);
     R1->setVisible(representative);
     Genelmenu->findChild<QAction *>(QStringLiteral("N11"))->setVisible(representative);
-    if (type == 4)
+    grid::Grid *stockGrid = m_stockList->grid();
+    if (representative) {
+        for (const char *column : {"KALAN", "ALINANSIPARIS", "VERILENSIPARIS"}) {
+            stockGrid->setColumnVisible(QString::fromLatin1(column), true);
+            stockGrid->setColumnOffered(QString::fromLatin1(column), true);
+        }
+        stockGrid->setColumnCaption(QStringLiteral("KALAN"), QStringLiteral("Kalan"));
+    }
+    if (type == 4) {
         sPageControl1->setTabVisible(sPageControl1->indexOf(findChild<QWidget *>(QStringLiteral("skampanyali"))),
                                      false);
+        for (const char *column : {"KAMPFIYAT", "K"}) {
+            stockGrid->setColumnVisible(QString::fromLatin1(column), false);
+            stockGrid->setColumnOffered(QString::fromLatin1(column), false);
+        }
+    }
 }
 
 void TForm1::startStartupBatch()

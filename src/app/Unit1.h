@@ -13,6 +13,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class StockListPage;
 
 namespace dataset {
 class ClientDataSet;
@@ -72,6 +73,9 @@ public:
     dataset::ClientDataSet *YENILER;
     dataset::ClientDataSet *kampstok;
 
+    /// The stock list page (search, grid, column arrangement).
+    StockListPage *stockList() const { return m_stockList; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -107,4 +111,5 @@ private:
     QMenu *popekstre;
     QAction *WebSitesi1;
     QAction *R1;
+    StockListPage *m_stockList = nullptr;
 };

@@ -172,6 +172,44 @@ QPixmap logo(int height)
     return pm;
 }
 
+QIcon marker(const char *name)
+{
+    QPixmap pm = canvas(24, 24);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QByteArray n(name);
+    if (n == "picture") {
+        p.setPen(QPen(Dark, 1.6));
+        p.setBrush(Light);
+        p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
+        p.setBrush(Dark);
+        p.drawPolygon(QPolygonF({QPointF(5, 17), QPointF(10, 11), QPointF(13, 14), QPointF(15, 12), QPointF(19, 17)}));
+        p.drawEllipse(QRectF(14, 7, 3, 3));
+    } else if (n == "new") {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2E, 0x7D, 0x32));
+        p.drawRoundedRect(QRectF(1, 6, 22, 12), 3, 3);
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(8);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(1, 6, 22, 12), Qt::AlignCenter, QStringLiteral("YENİ"));
+    } else if (n == "campaign") {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Accent);
+        p.drawEllipse(QRectF(2, 2, 20, 20));
+        p.setPen(QPen(Qt::white, 2));
+        p.drawEllipse(QRectF(7, 7, 3, 3));
+        p.drawEllipse(QRectF(14, 14, 3, 3));
+        p.drawLine(16, 7, 8, 17);
+    } else {
+        p.setPen(QPen(QColor(0xB0, 0xB4, 0xBC), 1.5));
+        p.drawLine(8, 12, 16, 12);
+    }
+    return QIcon(pm);
+}
+
 QIcon glyph(const char *name)
 {
     QPixmap pm = canvas(24, 24);

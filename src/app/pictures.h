@@ -18,6 +18,10 @@ QPixmap stockStatus(int code);
 /// The dealer's logo for the header.
 QPixmap logo(int height);
 
+/// 24 × 24 grid markers: "picture" (the item has a picture), "new", "campaign", "none" (no
+/// marker).
+QIcon marker(const char *name);
+
 /// Small glyphs: "search", "clear", "menu".
 QIcon glyph(const char *name);
 

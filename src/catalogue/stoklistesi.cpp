@@ -1,0 +1,300 @@
+#include "stoklistesi.h"
+
+#include "app/Unit1.h"
+#include "app/pictures.h"
+#include "app/servercalls.h"
+#include "app/utils.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/numberformat.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/gridrow.h"
+#include "server/proxim.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using grid::CellKind;
+using grid::GridColumn;
+
+namespace {
+
+const QString StockCaption = QStringLiteral("Stok Listesi");
+constexpr int NarrowUpTo = 1152;
+
+QList<grid::IconItem> statusIcons()
+{
+    const char *const names[] = {"Yok", "Var", "Telefon Açınız", "Yolda", "Özel Sipariş", "Tedarik Sürecinde"};
+    QList<grid::IconItem> items;
+    for (int code = 0; code <= 5; ++code)
+        items << grid::IconItem{code, QIcon(pictures::stockStatus(code)), QString::fromUtf8(names[code])};
+    return items;
+}
+
+QList<GridColumn> stockColumns(const grid::CustomDraw &priceCell)
+{
+    const auto col = [](const char *field, const char *caption, int weight) {
+        return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption)).withWeight(weight);
+    };
+    QList<GridColumn> c;
+    c << col("DURUM", "Durum", 1).withIcons(statusIcons()).aligned(Qt::AlignHCenter);
+    c << col("OEM1", "Oem1", 2).hidden() << col("OEM2", "Oem2", 2).hidden() << col("OEM3", "Oem3", 2).hidden();
+    c << col("BARKOD", "Barkod", 2) << col("ADI", "Açıklama", 3) << col("OEM4", "Oem4", 2).hidden();
+    c << col("STOK_STOKNO", "", 1).hiddenFixed().notFilterable();
+    c << col("FINISHKOD", "Finish Kod", 2).hidden() << col("URETICIKODU", "Üretici Kod", 2).hidden();
+    c << col("RESIM", "Resim", 1)
+             .withIcons({{1, pictures::marker("picture"), QStringLiteral("Var")}, {0, QIcon(), QStringLiteral("Yok")}})
+             .aligned(Qt::AlignHCenter);
+    c << col("BARKOD_BARKODNO", "", 1).hiddenFixed();
+    c << col("OZELKOD1", "Koli Adet", 1).as(CellKind::PlainText);
+    c << col("DIGERADI", "Diğer Adı", 3).hidden() << col("DPKOD", "", 2).hiddenFixed();
+    c << col("OEMNO", "Oem No", 2).hidden() << col("BIRIM", "Birim", 1).hidden() << col("MARKA", "Marka", 2);
+    c << col("MODEL", "Model", 2).hidden() << col("ANAGRUP", "Ana Grup", 2).hidden() << col("PKOD", "Özel Kod", 2);
+    // Representative columns: shown and offered only for user types 1 and 2 (the set-up after login).
+    c << col("KALAN", "", 1).hiddenFixed();
+    c << col("PKOD", "", 1).withId(QStringLiteral("PKOD2")).withoutCaption().hiddenFixed();
+    c << col("KDV", "", 1).hidden();
+    c << col("ALINANSIPARIS", "", 1).hiddenFixed() << col("VERILENSIPARIS", "", 1).hiddenFixed();
+    c << col("LISTEFIYAT1", "Liste Fiyatı", 2).hidden() << col("KAMPFIYAT", "Kampanyalı Fiyat", 2).hidden();
+    c << col("FIYAT", "Liste Fiyatı", 2).hidden();
+    c << col("Y", "Yeni", 1)
+             .withIcons({{1, pictures::marker("new"), QStringLiteral("Evet")},
+                         {0, pictures::marker("none"), QStringLiteral("Hayır")}},
+                        1)
+             .aligned(Qt::AlignHCenter);
+    c << col("K", "Kampanyalı", 1)
+             .withIcons({{1, pictures::marker("campaign"), QStringLiteral("Evet")},
+                         {0, pictures::marker("none"), QStringLiteral("Hayır")}},
+                        1)
+             .aligned(Qt::AlignHCenter);
+    c << col("INDIRIMYAZI", "İndirim Oran", 2).aligned(Qt::AlignHCenter);
+    c << col("NETFIYAT", "Net Fiyatı", 2).hidden() << col("KDVDAHIL", "KDV Dahil Fiyat", 3);
+    c << GridColumn(QString(), QStringLiteral("Fiyat Bilgisi"))
+             .withId(QStringLiteral("FiyatBilgisi"))
+             .withWeight(2)
+             .drawnBy(priceCell)
+             .notFilterable();
+    return c;
+}
+
+} // namespace
+
+StockListPage::StockListPage(TForm1 &form) : QObject(&form), m_form(form)
+{
+    araedit = form.findChild<QLineEdit *>(QStringLiteral("araedit"));
+    sPageControl1 = form.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
+    sstoklistesi = form.findChild<QWidget *>(QStringLiteral("sstoklistesi"));
+    gifstokara = form.findChild<QWidget *>(QStringLiteral("gifstokara"));
+    araedit->installEventFilter(this);
+    connect(form.findChild<QToolButton *>(QStringLiteral("SpeedButton2")), &QToolButton::clicked, this,
+            &StockListPage::SpeedButton2Click);
+    connect(form.findChild<QToolButton *>(QStringLiteral("SpeedButton1")), &QToolButton::clicked, this,
+            &StockListPage::SpeedButton1Click);
+    buildGrid(sstoklistesi);
+}
+
+void StockListPage::buildGrid(QWidget *page)
+{
+    cxGrid1 = new grid::Grid(page);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cxGrid1);
+    grid::GridStyle style; // the stock grid's colours are the grid's defaults
+    style.rowHeight = 80;
+    cxGrid1->setGridStyle(style);
+
+    // "Fiyat Bilgisi": the row's prices drawn right-aligned, three or four lines.
+    const grid::CustomDraw priceCell = [](QPainter *p, const QStyleOptionViewItem &option, const grid::GridRow &row) {
+        p->fillRect(option.rect, row.background());
+        const QString text = priceText(
+            row.value(QStringLiteral("LISTEFIYAT1")).toDouble(), row.value(QStringLiteral("KAMPFIYAT")).toDouble(),
+            row.value(QStringLiteral("NETFIYAT")).toDouble(), row.value(QStringLiteral("KDVDAHIL")).toDouble());
+        p->setPen(row.textColor());
+        p->setFont(option.font);
+        p->drawText(option.rect.adjusted(10, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        return true;
+    };
+    cxGrid1->setColumns(stockColumns(priceCell));
+    cxGrid1->setColumnsMovable(false);
+    cxGrid1->setFooterVisible(true);
+    cxGrid1->setFooterSummaries({grid::GridSummary(QStringLiteral("OEM1"))});
+    cxGrid1->setIncrementalSearch(true);
+    cxGrid1->setDataSet(m_form.stok);
+    cxGrid1->installEventFilter(this);
+    connect(cxGrid1, &grid::Grid::doubleClicked, this, &StockListPage::cxGrid1DBTableView1DblClick);
+
+    QMenu *popstok = m_form.findChild<QMenu *>(QStringLiteral("popstok"));
+    cxGrid1->setContextMenu(popstok);
+    connect(popstok->findChild<QAction *>(QStringLiteral("S2")), &QAction::triggered, this,
+            &StockListPage::cxGrid1DBTableView1DblClick);
+    connect(popstok->findChild<QAction *>(QStringLiteral("S3")), &QAction::triggered, this, &StockListPage::S3Click);
+}
+
+QChar StockListPage::foldKey(QChar c)
+{
+    switch (c.unicode()) {
+    case u'ğ':
+        return u'g';
+    case u'ü':
+        return u'u';
+    case u'ş':
+        return u's';
+    case u'ö':
+        return u'o';
+    case u'ç':
+        return u'c';
+    case u'Ğ':
+        return u'G';
+    case u'Ü':
+        return u'U';
+    case u'Ş':
+        return u'S';
+    case u'İ':
+        return u'I';
+    case u'Ö':
+        return u'O';
+    case u'Ç':
+        return u'C';
+    case u'ı':
+        return u'I';
+    default:
+        return c;
+    }
+}
+
+QString StockListPage::priceText(double list, double campaign, double net, double withVat)
+{
+    const auto amount = [](double v) { return dataset::formatFloat(dataset::AmountFormat, v); };
+    QString text = QStringLiteral("Liste Fiyatı: ") + amount(list) + QStringLiteral("\r\n");
+    if (campaign > 0)
+        text += QStringLiteral("Kampanyalı Fiyat: ") + amount(campaign) + QStringLiteral("\r\n");
+    text += QStringLiteral("NetFiyat: ") + amount(net) + QStringLiteral("\r\n");
+    text += QStringLiteral("KDV li Fiyat: ") + amount(withVat) + QStringLiteral("\r\n");
+    return text;
+}
+
+bool StockListPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == araedit && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            SpeedButton2Click();
+            return true;
+        }
+        // Letter folding: the typed letter is replaced before it reaches the box, which then
+        // shows capitals.
+        const QString typed = key->text();
+        if (typed.size() == 1 && typed[0].isLetter()) {
+            araedit->insert(QString(foldKey(typed[0])).toUpper());
+            return true;
+        }
+    }
+    if (watched == cxGrid1 && event->type() == QEvent::Resize && araedit->isEnabled())
+        StokKolonDuzenle(); // cxGrid1Resize
+    return QObject::eventFilter(watched, event);
+}
+
+void StockListPage::setCaption(const QString &caption)
+{
+    sPageControl1->setTabText(sPageControl1->indexOf(sstoklistesi), caption);
+}
+
+void StockListPage::SpeedButton2Click()
+{
+    if (!araedit->isEnabled())
+        return;
+    sPageControl1->setCurrentWidget(sstoklistesi);
+    if (araedit->text().trimmed().size() < 3) {
+        MesajGoster(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtUyari, mbTamamSet, mbTamam);
+        return;
+    }
+    // StokListesiAl on a background task: the box's text goes as it stands (a leading blank
+    // included), with a copy of the session record.
+    const QString text = araedit->text();
+    const TSonucBilgisi copy = m_form.sbilgi;
+    dataset::ClientDataSet *stok = m_form.stok;
+    BackgroundFetch fetch;
+    fetch.window = &m_form;
+    fetch.indicator = gifstokara;
+    fetch.disabledControl = araedit;
+    fetch.target = stok;
+    fetch.detach = [this] {
+        cxGrid1->beginUpdate();
+        cxGrid1->detach();
+        cxGrid1->clearFilters();
+    };
+    fetch.reattach = [this] {
+        cxGrid1->attach();
+        cxGrid1->endUpdate();
+    };
+    fetch.call = [text, copy, stok](datasnap::DataSnapConnection &connection) {
+        stok->LoadTable(TServerMethods1Client(&connection).StokAraGetir(text, copy));
+    };
+    fetch.formatNumbers = true;
+    fetch.caption = [this](int rows) { setCaption(QString::number(rows) + QStringLiteral("=Stok Listesi")); };
+    fetch.finish = [this, stok](bool failed) {
+        if (failed) {
+            if (stok->Active())
+                stok->EmptyDataSet();
+            setCaption(StockCaption);
+        }
+        araedit->selectAll();
+        araedit->setFocus();
+    };
+    StartBackgroundFetch(m_form.bagc, fetch);
+}
+
+void StockListPage::SpeedButton1Click()
+{
+    if (!araedit->isEnabled())
+        return;
+    if (m_form.stok->Active()) {
+        m_form.stok->EmptyDataSet();
+        setCaption(StockCaption);
+    }
+    sPageControl1->setCurrentWidget(sstoklistesi);
+    cxGrid1->clearFilters();
+    araedit->clear();
+    araedit->setFocus();
+}
+
+void StockListPage::StokKolonDuzenle()
+{
+    cxGrid1->beginUpdate();
+    const bool narrow = m_form.frameGeometry().width() <= NarrowUpTo;
+    cxGrid1->setColumnVisible(QStringLiteral("KDVDAHIL"), !narrow);
+    cxGrid1->setColumnVisible(QStringLiteral("FiyatBilgisi"), narrow);
+    for (const char *hidden : {"NETFIYAT", "KAMPFIYAT", "LISTEFIYAT1"})
+        cxGrid1->setColumnVisible(QString::fromLatin1(hidden), false);
+    cxGrid1->setRowHeight(narrow ? 100 : 80);
+    cxGrid1->arrangeByWeight();
+    if (narrow) {
+        for (const char *oem : {"OEM1", "OEM2", "OEM3"})
+            cxGrid1->setColumnWidth(QString::fromLatin1(oem), 80);
+        cxGrid1->setColumnWidth(QStringLiteral("FiyatBilgisi"), 150);
+    }
+    cxGrid1->endUpdate();
+}
+
+void StockListPage::cxGrid1DBTableView1DblClick()
+{
+    if (!cxGrid1->hasFocusedRow())
+        return;
+    const int stokno = cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
+    m_form.stok->Locate(QStringLiteral("STOK_STOKNO"), stokno);
+    if (openCartDialog)
+        openCartDialog(stokno);
+}
+
+void StockListPage::S3Click()
+{
+    if (cxGrid1->hasFocusedRow() && openOrderMovements)
+        openOrderMovements(cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt());
+}
