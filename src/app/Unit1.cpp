@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "beklesinu.h"
+#include "cart/sepetsayfasi.h"
 #include "catalogue/stoklistesi.h"
 #include "girisformu.h"
 #include "pictures.h"
@@ -141,6 +142,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(central);
     buildMenus();
     m_stockList = new StockListPage(*this);
+    m_cartPage = new CartPage(*this);
+    m_stockList->openCartDialog = [this](int stokno) { m_cartPage->openForStock(stokno); };
 
     connect(musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
     showLogin = [this] {
@@ -399,6 +402,12 @@ void TForm1::applyUserType()
             stockGrid->setColumnOffered(QString::fromLatin1(column), true);
         }
         stockGrid->setColumnCaption(QStringLiteral("KALAN"), QStringLiteral("Kalan"));
+        m_cartPage->grid()->setColumnVisible(QStringLiteral("KALAN"), true);
+        m_cartPage->grid()->setColumnOffered(QStringLiteral("KALAN"), true);
+    }
+    if (type == 3) {
+        m_cartPage->grid()->setColumnVisible(QStringLiteral("DURUM"), false);
+        m_cartPage->grid()->setColumnOffered(QStringLiteral("DURUM"), false);
     }
     if (type == 4) {
         sPageControl1->setTabVisible(sPageControl1->indexOf(findChild<QWidget *>(QStringLiteral("skampanyali"))),

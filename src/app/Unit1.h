@@ -14,6 +14,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class StockListPage;
+class CartPage;
 
 namespace dataset {
 class ClientDataSet;
@@ -75,6 +76,8 @@ public:
 
     /// The stock list page (search, grid, column arrangement).
     StockListPage *stockList() const { return m_stockList; }
+    /// The cart page (grid, marks, totals, sending the order).
+    CartPage *cart() const { return m_cartPage; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -112,4 +115,5 @@ private:
     QAction *WebSitesi1;
     QAction *R1;
     StockListPage *m_stockList = nullptr;
+    CartPage *m_cartPage = nullptr;
 };
