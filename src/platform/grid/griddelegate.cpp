@@ -140,9 +140,14 @@ void GridDelegate::paintData(QPainter *painter, const QStyleOptionViewItem &opti
     }
     case CellKind::Label:
     case CellKind::Memo:
-    case CellKind::Custom:
-        painter->drawText(area, int(alignment) | Qt::TextWordWrap, index.data(Qt::DisplayRole).toString());
+    case CellKind::Custom: {
+        // Amounts are never broken over lines ("3." above "825,84" reads as two numbers).
+        const QMetaType::Type raw = static_cast<QMetaType::Type>(index.data(RawValueRole).typeId());
+        const bool number = raw == QMetaType::Double || raw == QMetaType::Int || raw == QMetaType::LongLong;
+        painter->drawText(area, int(alignment) | (number ? Qt::TextSingleLine : Qt::TextWordWrap),
+                          index.data(Qt::DisplayRole).toString());
         break;
+    }
     }
     if (m_style.focusRect && option.state.testFlag(QStyle::State_HasFocus)) {
         painter->setPen(QPen(m_style.text, 1, Qt::DotLine));
