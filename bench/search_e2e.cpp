@@ -1,0 +1,194 @@
+// End-to-end stock search: from pressing Enter in the search box to the grid re-attached,
+// against the dealer server on loopback with a 200,000-item catalogue, for answers of about
+// 100, 10,000 and 100,000 rows. Beside it, in the same run, the bare transfer of the same
+// answer bytes (an HTTP GET of them) plus decoding them into a data set alone; and the longest
+// stall of the user-interface thread during the search, measured with a 5 ms timer probe.
+//
+//   search_e2e [--items 200000] [--runs 3]
+
+#include "app/Unit1.h"
+#include "app/utils.h"
+#include "catalogue/stoklistesi.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/datasnap/tablecodec.h"
+#include "platform/grid/grid.h"
+#include "platform/ui/uihooks.h"
+#include "server/dealerserver.h"
+#include "server/schema.h"
+#include "server/seed.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <httplib.h>
+#include <thread>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int argument(const QStringList &args, const QString &name, int fallback)
+{
+    const int at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
+}
+
+// Picks, among candidate search texts, the one whose match count is closest to `target`.
+QString pickText(const QString &db, const QStringList &candidates, int target, int &rows)
+{
+    QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+    sql.setDatabaseName(db);
+    sql.open();
+    QString best;
+    int bestRows = -1;
+    for (const QString &c : candidates) {
+        QSqlQuery q(sql);
+        q.prepare(QStringLiteral("SELECT count(*) FROM stock_search WHERE stock_search MATCH ?"));
+        q.addBindValue(QString(u'"' + c + u'"'));
+        if (!q.exec() || !q.next())
+            continue;
+        const int n = q.value(0).toInt();
+        if (bestRows < 0 || std::abs(n - target) < std::abs(bestRows - target)) {
+            best = c;
+            bestRows = n;
+        }
+    }
+    sql.close();
+    sql = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    rows = bestRows;
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    const int items = argument(args, QStringLiteral("--items"), 200000);
+    const int runs = argument(args, QStringLiteral("--runs"), 3);
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    uihooks::setMessageHandler([](const uihooks::Message &m) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+        return 1;
+    });
+
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("dealer.sqlite"));
+    QElapsedTimer clock;
+    clock.start();
+    dealer::createDatabase(db);
+    dealer::seedDatabase(db, {items, 1});
+    std::printf("seeded %d items in %.1f s\n", items, clock.elapsed() / 1000.0);
+
+    dealer::DealerServer server(db);
+    server.bind(QStringLiteral("127.0.0.1"), 0);
+    server.start();
+
+    // A plain HTTP server that hands out fixed bytes: the baseline's transfer.
+    httplib::Server blobs;
+    std::string blob;
+    blobs.set_tcp_nodelay(true);
+    blobs.Get("/blob",
+              [&blob](const httplib::Request &, httplib::Response &res) { res.set_content(blob, "application/json"); });
+    const int blobPort = blobs.bind_to_any_port("127.0.0.1");
+    std::thread blobThread([&] { blobs.listen_after_bind(); });
+    while (!blobs.is_running())
+        std::this_thread::yield();
+
+    TForm1 window;
+    window.bagc.setParam(datasnap::DataSnapConnection::HostName, QStringLiteral("127.0.0.1"));
+    window.bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(server.port()));
+    window.sbilgi.SetCARINO(1);
+    window.resize(1350, 700);
+    window.show();
+    auto *araedit = window.findChild<QLineEdit *>(QStringLiteral("araedit"));
+
+    const QStringList candidates{QStringLiteral("1.6"),
+                                 QStringLiteral("FIL"),
+                                 QStringLiteral("FRE"),
+                                 QStringLiteral("TDI"),
+                                 QStringLiteral("HDI"),
+                                 QStringLiteral("AMORT"),
+                                 QStringLiteral("BUJI"),
+                                 QStringLiteral("RADYA"),
+                                 QStringLiteral("SU POMPASI"),
+                                 QStringLiteral("KORUG"),
+                                 QStringLiteral("MARS MOTORU PEUGEOT"),
+                                 QStringLiteral("TERMOSTAT BMW"),
+                                 QStringLiteral("SILECEK SUPURGESI 600MM FORD")};
+    std::printf("\n%-30s %8s %10s %10s %10s %8s %10s\n", "search text", "rows", "search ms", "transfer", "decode",
+                "ratio", "stall ms");
+    for (const int target : {100, 10000, 100000}) {
+        int expected = 0;
+        const QString text = pickText(db, candidates, target, expected);
+        std::vector<double> searchMs, transferMs, decodeMs, stallMs;
+        int rows = 0;
+        for (int run = 0; run < runs; ++run) {
+            // The search as the user starts it, with a probe on the user-interface thread.
+            araedit->setText(text);
+            QElapsedTimer probeClock;
+            qint64 last = 0, worst = 0;
+            QTimer probe;
+            probe.setInterval(5);
+            QObject::connect(&probe, &QTimer::timeout, [&] {
+                const qint64 now = probeClock.elapsed();
+                worst = std::max(worst, now - last);
+                last = now;
+            });
+            QElapsedTimer t;
+            t.start();
+            probeClock.start();
+            probe.start();
+            window.stockList()->SpeedButton2Click();
+            while (!araedit->isEnabled())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            searchMs.push_back(t.nsecsElapsed() / 1e6);
+            probe.stop();
+            stallMs.push_back(double(std::max(worst, probeClock.elapsed() - last)));
+            rows = window.stok->RecordCount();
+
+            // The baseline: the same answer bytes over plain HTTP, then decoded alone.
+            if (run == 0) {
+                httplib::Client c("127.0.0.1", server.port());
+                const QByteArray body = TSonucBilgisi(window.sbilgi).toJson();
+                auto res = c.Post(("/datasnap/rest/TServerMethods1/%22StokAraGetir%22/" +
+                                   QUrl::toPercentEncoding(text).toStdString() + "/"),
+                                  body.toStdString(), "text/plain;charset=UTF-8");
+                // The table alone, as the decoder takes it: {"result":[<table>]} → <table>.
+                blob = res->body.substr(11, res->body.size() - 13);
+            }
+            httplib::Client c("127.0.0.1", blobPort);
+            t.restart();
+            auto got = c.Get("/blob");
+            transferMs.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            dataset::ClientDataSet ds;
+            ds.LoadTable(datasnap::decodeTable(QByteArrayView(got->body.data(), qsizetype(got->body.size()))));
+            decodeMs.push_back(t.nsecsElapsed() / 1e6);
+        }
+        const double s = median(searchMs), tr = median(transferMs), de = median(decodeMs);
+        std::printf("%-30s %8d %10.1f %10.1f %10.1f %8.2f %10.1f\n", qPrintable(text), rows, s, tr, de, s / (tr + de),
+                    median(stallMs));
+        std::fflush(stdout);
+    }
+    std::printf("\nratio = search / (transfer + decode); goal ≤ 1.3. stall = longest gap of a 5 ms timer on the "
+                "user-interface thread during the search (median of %d runs); goal ≤ 50 ms.\n",
+                runs);
+    blobs.stop();
+    blobThread.join();
+    server.stop();
+    return 0;
+}
