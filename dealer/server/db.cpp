@@ -3,11 +3,13 @@
 #include "methodcall.h"
 #include "platform/dataset/daycount.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <sqlite3.h>
 
 namespace dealer {
 namespace {
@@ -148,6 +150,46 @@ dataset::Table Db::table(const QString &sql, const QVariantList &values, const Q
     }
     t.finishAppending();
     return t;
+}
+
+void Db::eachRow(const QString &sql, const QVariantList &values, const std::function<void(sqlite3_stmt *)> &row)
+{
+    auto *handle = *static_cast<sqlite3 *const *>(m_db.driver()->handle().constData());
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+        throw CallError(QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, sqlite3_finalize);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(statement, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(statement, i + 1, v.toDouble());
+            break;
+        default: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            rc = sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        }
+        if (rc != SQLITE_OK)
+            throw CallError(QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+    }
+    for (;;) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            row(statement);
+            continue;
+        }
+        if (rc == SQLITE_DONE)
+            return;
+        throw CallError(QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+    }
 }
 
 void Db::transaction(const std::function<void()> &work)

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <functional>
 
+struct sqlite3_stmt;
+
 namespace dealer {
 
 /// The dealer's SQLite database as seen from the calling thread: one connection per thread
@@ -30,6 +32,11 @@ public:
     /// Runs a query into a table whose columns are declared by the caller (names and kinds, in
     /// the order of the SELECT list), so every answer has the kinds the client expects.
     dataset::Table table(const QString &sql, const QVariantList &values, const QList<dataset::FieldDef> &columns);
+
+    /// Runs a query and hands each result row to `row` as SQLite's own statement, so that large
+    /// answers are read as UTF-8 and numbers without a QVariant per cell. Values are bound as
+    /// for `exec`.
+    void eachRow(const QString &sql, const QVariantList &values, const std::function<void(sqlite3_stmt *)> &row);
 
     /// Runs `work` in one write transaction (BEGIN IMMEDIATE … COMMIT); rolls back and
     /// rethrows when it throws.

@@ -12,6 +12,7 @@
 #include "text.h"
 
 #include <atomic>
+#include <sqlite3.h>
 
 using dataset::FieldType;
 
@@ -65,51 +66,60 @@ const QList<dataset::FieldDef> &stockColumns()
     return columns;
 }
 
-// The stock rows matching `where`, priced for the customer.
+// The stock rows matching `where`, priced for the customer. Read straight from SQLite: a
+// broad search answers tens of thousands of rows, and a QVariant per cell was most of its time.
 dataset::Table stockRows(const QString &where, const QVariantList &values, int carino)
 {
     const Discounts discounts = customerDiscounts(carino);
-    QSqlQuery q = Db::current().exec(
+    // Every item off campaign gets the same discounts, so their text is made once.
+    const UnitPrice noCampaign = unitPrice(1, 0, false, 0, discounts);
+    const std::string discountText = noCampaign.discountText.toStdString();
+    dataset::Table t(stockColumns());
+    const auto text = [&t](int c, sqlite3_stmt *row, int i) {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(row, i));
+        t.column(c).appendText(p ? std::string_view(p, std::size_t(sqlite3_column_bytes(row, i))) : std::string_view());
+    };
+    Db::current().eachRow(
         QStringLiteral("SELECT stokno, barkod, adi, digeradi, marka, model, anagrup, pkod, dpkod, ozelkod, oem1, oem2,"
                        " oem3, oem4, oemno, finishkod, ureticikodu, barkodno, ozelkod1, birim, kdv, durum, resim,"
                        " yeni, kampanya, kalan, alinansiparis, verilensiparis, listefiyat, kampfiyat FROM stock s"
                        " WHERE ") +
             where + QStringLiteral(" ORDER BY s.stokno"),
-        values);
-    dataset::Table t(stockColumns());
-    const auto text = [&t](int c, const QVariant &v) {
-        const QByteArray utf8 = v.toString().toUtf8();
-        t.column(c).appendText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    };
-    while (q.next()) {
-        t.column(0).appendInt32(q.value(0).toInt());
-        for (int c = 1; c <= 16; ++c)
-            text(c, q.value(c));
-        t.column(17).appendInt32(q.value(17).toInt());
-        t.column(18).appendInt32(qMax(1, q.value(18).toInt()));
-        text(19, q.value(19));
-        const double vat = q.value(20).toDouble();
-        t.column(20).appendDouble(vat);
-        for (int c = 21; c <= 24; ++c)
-            t.column(c).appendInt32(q.value(c).toInt());
-        for (int c = 25; c <= 27; ++c)
-            t.column(c).appendDouble(q.value(c).toDouble());
+        values, [&](sqlite3_stmt *row) {
+            t.column(0).appendInt32(sqlite3_column_int(row, 0));
+            for (int c = 1; c <= 16; ++c)
+                text(c, row, c);
+            t.column(17).appendInt32(sqlite3_column_int(row, 17));
+            t.column(18).appendInt32(qMax(1, sqlite3_column_int(row, 18)));
+            text(19, row, 19);
+            const double vat = sqlite3_column_double(row, 20);
+            t.column(20).appendDouble(vat);
+            for (int c = 21; c <= 24; ++c)
+                t.column(c).appendInt32(sqlite3_column_int(row, c));
+            for (int c = 25; c <= 27; ++c)
+                t.column(c).appendDouble(sqlite3_column_double(row, c));
 
-        const double list = q.value(28).toDouble();
-        const double campaignPrice = q.value(29).toDouble();
-        const bool onCampaign = q.value(24).toInt() == 1;
-        const UnitPrice price = unitPrice(list, campaignPrice, onCampaign, vat, discounts);
-        t.column(28).appendDouble(list);
-        t.column(29).appendDouble(price.price);
-        t.column(30).appendDouble(onCampaign ? campaignPrice : 0);
-        t.column(31).appendDouble(list);
-        t.column(32).appendDouble(price.net);
-        t.column(33).appendDouble(price.withVat);
-        text(34, price.discountText);
-        t.column(35).appendDouble(price.price > 0 ? round2((1 - price.net / price.price) * 100) : 0);
-        for (int i = 0; i < 4; ++i)
-            t.column(36 + i).appendDouble(price.discounts[static_cast<std::size_t>(i)]);
-    }
+            const double list = sqlite3_column_double(row, 28);
+            const double campaignPrice = sqlite3_column_double(row, 29);
+            const bool campaign = sqlite3_column_int(row, 24) == 1 && campaignPrice > 0;
+            double net = campaign ? campaignPrice : list;
+            if (!campaign)
+                for (const double rate : discounts)
+                    if (rate > 0)
+                        net *= 1.0 - rate / 100.0;
+            const double price = campaign ? campaignPrice : list;
+            net = round2(net);
+            t.column(28).appendDouble(list);
+            t.column(29).appendDouble(price);
+            t.column(30).appendDouble(sqlite3_column_int(row, 24) == 1 ? campaignPrice : 0);
+            t.column(31).appendDouble(list);
+            t.column(32).appendDouble(net);
+            t.column(33).appendDouble(round2(net * (1.0 + vat / 100.0)));
+            t.column(34).appendText(campaign ? std::string_view() : std::string_view(discountText));
+            t.column(35).appendDouble(price > 0 ? round2((1 - net / price) * 100) : 0);
+            for (int i = 0; i < 4; ++i)
+                t.column(36 + i).appendDouble(campaign ? 0.0 : discounts[std::size_t(i)]);
+        });
     t.finishAppending();
     return t;
 }
