@@ -3,8 +3,11 @@
 #include "app/Unit1.h"
 #include "app/girisformu.h"
 #include "app/utils.h"
+#include "cart/sepetsayfasi.h"
+#include "catalogue/stoklistesi.h"
 #include "platform/config/appconfig.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/grid/grid.h"
 #include "platform/ui/uihooks.h"
 #include "requests/dosyaindiru.h"
 #include "requests/formistekyeniu.h"
@@ -13,12 +16,14 @@
 #include "server/proxim.h"
 #include "server/schema.h"
 #include "server/seed.h"
+#include "support/fakeserver.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +122,7 @@ private slots:
     void updateWindow();
     void customerSelection();
     void customerReport();
+    void shortReportLeavesNoFile();
 };
 
 void TestApp::frameHasPagesAndMenus()
@@ -192,6 +198,19 @@ void TestApp::userTypeSetUp()
     QCOMPARE(w.findChild<QAction *>(u"R1"_s)->isVisible(), representative);
     auto *pages = w.findChild<QTabWidget *>(u"sPageControl1"_s);
     QCOMPARE(pages->isTabVisible(pages->indexOf(w.findChild<QWidget *>(u"skampanyali"_s))), campaignTab);
+    // The grids follow: representative quantities, the campaign columns, the cart's status.
+    grid::Grid *stock = w.stockList()->grid();
+    grid::Grid *cart = w.cart()->grid();
+    for (const auto &column : {u"KALAN"_s, u"ALINANSIPARIS"_s, u"VERILENSIPARIS"_s}) {
+        QCOMPARE(stock->isColumnVisible(column), representative);
+        QCOMPARE(stock->isColumnOffered(column), representative);
+    }
+    QCOMPARE(cart->isColumnVisible(u"KALAN"_s), representative);
+    for (const auto &column : {u"K"_s, u"KAMPFIYAT"_s})
+        QCOMPARE(stock->isColumnOffered(column), campaignTab);
+    QVERIFY(stock->isColumnVisible(u"K"_s) == campaignTab);
+    QCOMPARE(cart->isColumnVisible(u"DURUM"_s), type != 3);
+    QCOMPARE(cart->isColumnOffered(u"DURUM"_s), type != 3);
 }
 
 void TestApp::headerLabels()
@@ -491,6 +510,42 @@ void TestApp::customerReport()
     QFile pdf(path);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(4) == "%PDF");
+}
+
+void TestApp::shortReportLeavesNoFile()
+{
+    // A report whose bytes fall short of the announced size is not saved, and an older file of
+    // the same name is gone.
+    FakeServer fake;
+    fake.answer(R"({"result":[{"table":[["CARINO",6,0,0,0,4,0,0,false,false,0,false,false],)"
+                R"(["SATICISI",26,0,0,0,4,0,0,false,false,0,false,false]],"CARINO":[77],"SATICISI":["X"]}]})");
+    fake.answer(R"({"result":[100,[37,80,68,70]]})");
+    datasnap::DataSnapConnection bagc;
+    bagc.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
+    bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(fake.port()));
+    TSonucBilgisi rep;
+    Tseccari window;
+    window.bag = &bagc;
+    window.bilgim = &rep;
+    QTest::keyClick(window.findChild<QLineEdit *>(u"NEdit1"_s), Qt::Key_Return);
+    const QString path = Tseccari::reportPath(6, 77);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QStringList opened;
+    uihooks::setShellOpenHandler([&](const QString &target, const QString &) {
+        opened << target;
+        return true;
+    });
+    QTimer::singleShot(0, this, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    window.findChild<QAction *>(u"C1"_s)->trigger();
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(opened.isEmpty());
 }
 
 QTEST_MAIN(TestApp)
