@@ -342,35 +342,26 @@ void Tseccari::CariBul()
     aranan.replace(u'ı', u'i');
     aranan = aranan.trimmed();
     const TSonucBilgisi copy = *bilgim;
-    const auto table = ForegroundCall(
-        *bag, [&](datasnap::DataSnapConnection &c) { return TServerMethods1Client(&c).CariAra(copy, aranan); });
-    if (!table)
-        return;
-    cxGrid1->beginUpdate();
-    dataset::Table t = *table;
-    CARILER->LoadTable(std::move(t));
-    SayiFormatla(*CARILER);
-    cxGrid1->endUpdate();
-    afterLoad();
+    load(ForegroundCall(
+        *bag, [&](datasnap::DataSnapConnection &c) { return TServerMethods1Client(&c).CariAra(copy, aranan); }));
 }
 
 void Tseccari::CariDurumListele(int n)
 {
     const TSonucBilgisi copy = *bilgim;
-    const auto table = ForegroundCall(
-        *bag, [&](datasnap::DataSnapConnection &c) { return TServerMethods1Client(&c).CariSepetVer(copy, n); });
+    load(ForegroundCall(
+        *bag, [&](datasnap::DataSnapConnection &c) { return TServerMethods1Client(&c).CariSepetVer(copy, n); }));
+}
+
+void Tseccari::load(std::optional<dataset::Table> table)
+{
+    // A failed call keeps the previous list.
     if (!table)
         return;
     cxGrid1->beginUpdate();
-    dataset::Table t = *table;
-    CARILER->LoadTable(std::move(t));
+    CARILER->LoadTable(std::move(*table));
     SayiFormatla(*CARILER);
     cxGrid1->endUpdate();
-    afterLoad();
-}
-
-void Tseccari::afterLoad()
-{
     cxGrid1->bestFit();
     if (cxGrid1->rowCount() > 0)
         cxGrid1->focusRow(0);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/dataset/table.h"
+
 #include <QDate>
 #include <QDialog>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -56,7 +59,7 @@ private:
     void focusedRecordChanged();
     void RaporAc(int raporno, int carino, const QString &saticiadi, const QDate &tarih1, const QDate &tarih2);
     void report(int raporno, bool needsRow, bool single, bool sessionCustomer);
-    void afterLoad();
+    void load(std::optional<dataset::Table> table);
 
     QPushButton *statusButton(const char *name, const char *tooltip);
     QLabel *detail(const char *name);
