@@ -1,11 +1,11 @@
 #pragma once
 
+#include "clientdataset.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 
 namespace dataset {
-
-class ClientDataSet;
 
 /// A table model over a client data set: one row per record, one column per field, the
 /// field name as the column header. Grids, filters, footers and exports read it by role:

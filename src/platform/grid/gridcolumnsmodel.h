@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gridcolumn.h"
-#include "platform/dataset/clientdataset.h" // before datasetmodel.h, whose inline accessor needs it
 #include "platform/dataset/datasetmodel.h"
 
 #include <QAbstractTableModel>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/dataset/clientdataset.h" // before datasetmodel.h, whose inline accessor needs it
 #include "platform/dataset/datasetmodel.h"
 
 namespace grid {
