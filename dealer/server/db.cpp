@@ -100,54 +100,59 @@ QVariant Db::scalar(const QString &sql, const QVariantList &values)
 
 dataset::Table Db::table(const QString &sql, const QVariantList &values, const QList<dataset::FieldDef> &columns)
 {
-    QSqlQuery q = exec(sql, values);
     dataset::Table t(columns);
     const int n = static_cast<int>(columns.size());
-    while (q.next()) {
+    eachRow(sql, values, [&](sqlite3_stmt *row) {
         for (int c = 0; c < n; ++c) {
             dataset::Column &column = t.column(c);
-            const QVariant v = q.value(c);
-            if (v.isNull()) {
+            if (sqlite3_column_type(row, c) == SQLITE_NULL) {
                 column.appendNull();
                 continue;
             }
+            const auto text = [&] {
+                return std::string_view(reinterpret_cast<const char *>(sqlite3_column_text(row, c)),
+                                        std::size_t(sqlite3_column_bytes(row, c)));
+            };
+            const auto qtext = [&] {
+                const std::string_view v = text();
+                return QString::fromUtf8(v.data(), qsizetype(v.size()));
+            };
             switch (columns[c].type) {
             case dataset::FieldType::String:
-            case dataset::FieldType::Memo: {
-                const QByteArray utf8 = v.toString().toUtf8();
-                column.appendText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+            case dataset::FieldType::Memo:
+                column.appendText(text());
                 break;
-            }
             case dataset::FieldType::Integer:
-                column.appendInt32(v.toInt());
+                column.appendInt32(sqlite3_column_int(row, c));
                 break;
             case dataset::FieldType::Boolean:
-                column.appendBool(v.toInt() != 0);
+                column.appendBool(sqlite3_column_int(row, c) != 0);
                 break;
             case dataset::FieldType::LargeInt:
-                column.appendInt64(v.toLongLong());
+                column.appendInt64(sqlite3_column_int64(row, c));
                 break;
             case dataset::FieldType::Float:
             case dataset::FieldType::Currency:
             case dataset::FieldType::Bcd:
-                column.appendDouble(v.toDouble());
+                column.appendDouble(sqlite3_column_double(row, c));
                 break;
             // Dates are stored as ISO text ("2024-01-15", "2024-01-15T13:45:30.250").
             case dataset::FieldType::Date:
-                column.appendDouble(dataset::dayCount(QDate::fromString(v.toString().left(10), Qt::ISODate)));
+                column.appendDouble(dataset::dayCount(QDate::fromString(qtext().left(10), Qt::ISODate)));
                 break;
             case dataset::FieldType::Time:
-                column.appendDouble(dataset::dayCount(QTime::fromString(v.toString(), Qt::ISODateWithMs)));
+                column.appendDouble(dataset::dayCount(QTime::fromString(qtext(), Qt::ISODateWithMs)));
                 break;
             case dataset::FieldType::DateTime:
-                column.appendDouble(dataset::dayCount(QDateTime::fromString(v.toString(), Qt::ISODateWithMs)));
+                column.appendDouble(dataset::dayCount(QDateTime::fromString(qtext(), Qt::ISODateWithMs)));
                 break;
             case dataset::FieldType::Blob:
-                column.appendBlob(v.toByteArray());
+                column.appendBlob(
+                    QByteArray(static_cast<const char *>(sqlite3_column_blob(row, c)), sqlite3_column_bytes(row, c)));
                 break;
             }
         }
-    }
+    });
     t.finishAppending();
     return t;
 }

@@ -203,6 +203,16 @@ QByteArray customerReport(int report, int carino, const QString &rep, QDate from
                             rows, {3, 4, 5});
 }
 
+// The customers a period report covers, with the period's first and last moment appended to
+// the bound values (the client sends whole days, in either order).
+CustomerScope periodScope(const MethodCall &call)
+{
+    CustomerScope scope = customerScope(requireSession(call, 0), QStringLiteral("cu"));
+    const QDate a = dayFrom(call.number(1)), b = dayFrom(call.number(2));
+    scope.values << qMin(a, b).toString(Qt::ISODate) << endOfDay(qMax(a, b));
+    return scope;
+}
+
 } // namespace
 
 void addSalesMethods(Catalogue &c)
@@ -308,10 +318,8 @@ void addSalesMethods(Catalogue &c)
         out.integer(1);
     });
     c.add(QStringLiteral("RaporAlinanSiparisler"), 3, [](const MethodCall &call, ResultWriter &out) {
-        const CustomerScope scope = customerScope(requireSession(call, 0), QStringLiteral("cu"));
-        const QDate a = dayFrom(call.number(1)), b = dayFrom(call.number(2));
-        QVariantList values = scope.values;
-        values << qMin(a, b).toString(Qt::ISODate) << endOfDay(qMax(a, b));
+        const CustomerScope scope = periodScope(call);
+        const QVariantList &values = scope.values;
         out.table(Db::current().table(
             QStringLiteral("SELECT COALESCE(r.adi, ''), o.idno, o.carino, o.tarih, 'TL', 1.0, o.verenid,"
                            " COALESCE(k.adi, ''), COALESCE(d.adi, ''), COALESCE(m.adi, cu.cariadi), cu.carikod,"
@@ -335,10 +343,8 @@ void addSalesMethods(Catalogue &c)
              column("TUTAR", FieldType::Float)}));
     });
     c.add(QStringLiteral("RaporEnCokSatilanStoklar"), 3, [](const MethodCall &call, ResultWriter &out) {
-        const CustomerScope scope = customerScope(requireSession(call, 0), QStringLiteral("cu"));
-        const QDate a = dayFrom(call.number(1)), b = dayFrom(call.number(2));
-        QVariantList values = scope.values;
-        values << qMin(a, b).toString(Qt::ISODate) << endOfDay(qMax(a, b));
+        const CustomerScope scope = periodScope(call);
+        const QVariantList &values = scope.values;
         out.table(Db::current().table(
             QStringLiteral("SELECT s.barkod, s.pkod, s.adi, s.anagrup, SUM(l.miktar), SUM(l.nettutar),"
                            " SUM(l.vergitutari), SUM(l.tutar) FROM order_lines l JOIN orders o ON o.idno = l.idno"

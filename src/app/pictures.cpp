@@ -144,6 +144,15 @@ QPixmap stockStatus(int code)
     return pm;
 }
 
+QList<grid::IconItem> stockStatusItems()
+{
+    const char *const names[] = {"Yok", "Var", "Telefon Açınız", "Yolda", "Özel Sipariş", "Tedarik Sürecinde"};
+    QList<grid::IconItem> items;
+    for (int code = 0; code <= 5; ++code)
+        items << grid::IconItem{code, QIcon(stockStatus(code)), QString::fromUtf8(names[code])};
+    return items;
+}
+
 QPixmap logo(int height)
 {
     const int width = height * 169 / 100;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid/gridcolumn.h"
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -14,6 +16,9 @@ QIcon tab(int index);
 /// The 24 × 24 icon of a stock status code (0 none, 1 available, 2 ask by telephone, 3 on the
 /// way, 4 special order, 5 being procured); a null pixmap for other codes.
 QPixmap stockStatus(int code);
+
+/// The status icons with their descriptions, for the grids' status columns.
+QList<grid::IconItem> stockStatusItems();
 
 /// The dealer's logo for the header.
 QPixmap logo(int height);

@@ -98,11 +98,6 @@ QList<GridColumn> cartColumns()
         {"KALAN", "Kalan", 1, false, false},
         {"INDIRIMORANI4", "", 0, false, true},
     };
-    const char *const statusNames[] = {"Yok", "Var", "Telefon Açınız", "Yolda", "Özel Sipariş", "Tedarik Sürecinde"};
-    QList<grid::IconItem> status;
-    for (int code = 0; code <= 5; ++code)
-        status << grid::IconItem{code, QIcon(pictures::stockStatus(code)), QString::fromUtf8(statusNames[code])};
-
     QList<GridColumn> columns;
     for (const Spec &s : specs) {
         GridColumn c(QString::fromLatin1(s.field), QString::fromUtf8(s.caption));
@@ -112,7 +107,7 @@ QList<GridColumn> cartColumns()
         if (QByteArrayView(s.field) == "SEC")
             c.kind = grid::CellKind::CheckBox;
         else if (QByteArrayView(s.field) == "DURUM")
-            c.withIcons(status).aligned(Qt::AlignHCenter);
+            c.withIcons(pictures::stockStatusItems()).aligned(Qt::AlignHCenter);
         else if (QByteArrayView(s.field) == "INDIRIMYAZI")
             c.aligned(Qt::AlignHCenter);
         columns << c;

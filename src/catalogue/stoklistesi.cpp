@@ -28,22 +28,13 @@ namespace {
 const QString StockCaption = QStringLiteral("Stok Listesi");
 constexpr int NarrowUpTo = 1152;
 
-QList<grid::IconItem> statusIcons()
-{
-    const char *const names[] = {"Yok", "Var", "Telefon Açınız", "Yolda", "Özel Sipariş", "Tedarik Sürecinde"};
-    QList<grid::IconItem> items;
-    for (int code = 0; code <= 5; ++code)
-        items << grid::IconItem{code, QIcon(pictures::stockStatus(code)), QString::fromUtf8(names[code])};
-    return items;
-}
-
 QList<GridColumn> stockColumns(const grid::CustomDraw &priceCell)
 {
     const auto col = [](const char *field, const char *caption, int weight) {
         return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption)).withWeight(weight);
     };
     QList<GridColumn> c;
-    c << col("DURUM", "Durum", 1).withIcons(statusIcons()).aligned(Qt::AlignHCenter);
+    c << col("DURUM", "Durum", 1).withIcons(pictures::stockStatusItems()).aligned(Qt::AlignHCenter);
     c << col("OEM1", "Oem1", 2).hidden() << col("OEM2", "Oem2", 2).hidden() << col("OEM3", "Oem3", 2).hidden();
     c << col("BARKOD", "Barkod", 2) << col("ADI", "Açıklama", 3) << col("OEM4", "Oem4", 2).hidden();
     c << col("STOK_STOKNO", "", 1).hiddenFixed().notFilterable();

@@ -7,10 +7,8 @@
 #include <cmath>
 
 namespace dataset {
-namespace {
 
-// Splits the format into sections at ';' outside quotes.
-QStringList sections(const QString &format)
+QStringList formatSections(const QString &format)
 {
     QStringList parts{QString()};
     QChar quote;
@@ -28,6 +26,8 @@ QStringList sections(const QString &format)
     }
     return parts;
 }
+
+namespace {
 
 bool isPlaceholder(QChar c)
 {
@@ -198,7 +198,7 @@ QString formatFloat(const QString &format, double value, const QLocale &locale)
 {
     if (format.isEmpty())
         return plainNumberText(value, locale);
-    const QStringList parts = sections(format);
+    const QStringList parts = formatSections(format);
     const Picture positive = parsePicture(parts[0]);
     const double magnitude = std::fabs(value);
 

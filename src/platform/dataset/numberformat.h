@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace dataset {
 
@@ -19,5 +20,8 @@ inline const QString AmountFormat = QStringLiteral("#,###,##0.00");
 /// decimal form (so 0.285 gives 0,29 and 1.005 gives 1,01); separators come from `locale`.
 /// An empty format gives the plain form of `plainNumberText` (no grouping).
 QString formatFloat(const QString &format, double value, const QLocale &locale = QLocale());
+
+/// The sections of a picture format: split at ';' outside quotes (quotes kept).
+QStringList formatSections(const QString &format);
 
 } // namespace dataset

@@ -7,6 +7,7 @@
 #include "gridview.h"
 #include "groupingmodel.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/numberformat.h"
 #include "platform/ui/uihooks.h"
 #include "platform/xls/xlswriter.h"
 
@@ -155,23 +156,8 @@ QString excelNumberFormat(const QString &displayFormat)
     if (displayFormat.isEmpty())
         return {};
     QStringList sections;
-    // Sections split at ';' outside quotes.
-    QString current;
-    QChar quote;
-    for (const QChar c : displayFormat) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u';') {
-            sections.append(excelSection(current));
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    sections.append(excelSection(current));
+    for (const QString &section : dataset::formatSections(displayFormat))
+        sections.append(excelSection(section));
     return sections.join(u';');
 }
 

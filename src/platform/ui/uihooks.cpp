@@ -48,13 +48,6 @@ template <typename F> F installed(F Handlers::*slot)
     return h.*slot;
 }
 
-// Windows and their handlers live on the user-interface thread; a worker that must show one
-// hands the call over and waits until it has run.
-template <typename Fn> void onUiThread(Fn &&fn)
-{
-    uithread::runOnUiThread(std::forward<Fn>(fn));
-}
-
 void defaultShellOpen(const QString &target, const QString &params, bool &ok)
 {
     const QFileInfo file(target);
@@ -103,10 +96,13 @@ void setSleepHandler(std::function<void(int)> h)
     install(&Handlers::sleep, std::move(h));
 }
 
+// Windows and their handlers live on the user-interface thread: a worker that shows one hands
+// the call over and waits until it has run.
+
 int showMessage(const Message &message)
 {
     int result = 0;
-    onUiThread([&] {
+    uithread::runOnUiThread([&] {
         const auto handler = installed(&Handlers::message);
         result = handler ? handler(message) : messagedialog::exec(message);
     });
@@ -115,7 +111,7 @@ int showMessage(const Message &message)
 
 void showPlainMessage(const QString &text)
 {
-    onUiThread([&] {
+    uithread::runOnUiThread([&] {
         const auto handler = installed(&Handlers::plainMessage);
         handler ? handler(text) : messagedialog::execPlain(text);
     });
@@ -123,7 +119,7 @@ void showPlainMessage(const QString &text)
 
 void reportError(const QString &text)
 {
-    onUiThread([&] {
+    uithread::runOnUiThread([&] {
         const auto handler = installed(&Handlers::errorReport);
         handler ? handler(text) : messagedialog::execErrorReport(text);
     });
@@ -143,14 +139,14 @@ bool shellOpen(const QString &target, const QString &params)
     if (const auto handler = installed(&Handlers::shellOpen))
         return handler(target, params);
     bool ok = false;
-    onUiThread([&] { defaultShellOpen(target, params, ok); });
+    uithread::runOnUiThread([&] { defaultShellOpen(target, params, ok); });
     return ok;
 }
 
 QString askSaveFileName(const QString &filter)
 {
     QString name;
-    onUiThread([&] {
+    uithread::runOnUiThread([&] {
         const auto handler = installed(&Handlers::saveFile);
         name = handler ? handler(filter)
                        : QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), filter);
