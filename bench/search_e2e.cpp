@@ -3,8 +3,12 @@
 // 100, 10,000 and 100,000 rows. Beside it, in the same run, the bare transfer of the same
 // answer bytes (an HTTP GET of them) plus decoding them into a data set alone; and the longest
 // stall of the user-interface thread during the search, measured with a 5 ms timer probe.
+// The dealer server's own work (reading the rows, pricing them, writing the JSON) is inside the
+// search but not inside the transfer; so the run also times the same request made to the dealer
+// server by a bare HTTP client ("answer"), and search / (answer + decode) is what the client
+// itself adds.
 //
-//   search_e2e [--items 200000] [--runs 3]
+//   search_e2e [--items 200000] [--runs 3] [--target rows]
 
 #include "app/Unit1.h"
 #include "app/utils.h"
@@ -19,6 +23,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -129,12 +134,15 @@ int main(int argc, char *argv[])
                                  QStringLiteral("MARS MOTORU PEUGEOT"),
                                  QStringLiteral("TERMOSTAT BMW"),
                                  QStringLiteral("SILECEK SUPURGESI 600MM FORD")};
-    std::printf("\n%-30s %8s %10s %10s %10s %8s %10s\n", "search text", "rows", "search ms", "transfer", "decode",
-                "ratio", "stall ms");
-    for (const int target : {100, 10000, 100000}) {
+    std::printf("\n%-22s %6s %9s %9s %9s %9s %7s %8s %9s\n", "search text", "rows", "search ms", "transfer",
+                "decode", "answer", "ratio", "client", "stall ms");
+    std::vector<int> targets{100, 10000, 100000};
+    if (const int only = argument(args, QStringLiteral("--target"), 0))
+        targets = {only};
+    for (const int target : targets) {
         int expected = 0;
         const QString text = pickText(db, candidates, target, expected);
-        std::vector<double> searchMs, transferMs, decodeMs, stallMs;
+        std::vector<double> searchMs, answerMs, transferMs, decodeMs, stallMs;
         int rows = 0;
         for (int run = 0; run < runs; ++run) {
             // The search as the user starts it, with a probe on the user-interface thread.
@@ -153,22 +161,27 @@ int main(int argc, char *argv[])
             probeClock.start();
             probe.start();
             window.stockList()->SpeedButton2Click();
+            // Sleeps until the next event (QCoreApplication::processEvents with a time drops
+            // WaitForMoreEvents and would spin, taking a core from the search it measures).
+            QEventLoop loop;
             while (!araedit->isEnabled())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                loop.processEvents(QEventLoop::WaitForMoreEvents);
             searchMs.push_back(t.nsecsElapsed() / 1e6);
             probe.stop();
             stallMs.push_back(double(std::max(worst, probeClock.elapsed() - last)));
             rows = window.stok->RecordCount();
 
             // The baseline: the same answer bytes over plain HTTP, then decoded alone.
-            if (run == 0) {
+            {
                 httplib::Client c("127.0.0.1", server.port());
                 const QByteArray body = TSonucBilgisi(window.sbilgi).toJson();
+                t.restart();
                 auto res = c.Post(("/datasnap/rest/TServerMethods1/%22StokAraGetir%22/" +
                                    QUrl::toPercentEncoding(text).toStdString() + "/"),
                                   body.toStdString(), "text/plain;charset=UTF-8");
                 // The table alone, as the decoder takes it: {"result":[<table>]} → <table>.
                 blob = res->body.substr(11, res->body.size() - 13);
+                answerMs.push_back(t.nsecsElapsed() / 1e6);
             }
             httplib::Client c("127.0.0.1", blobPort);
             t.restart();
@@ -180,12 +193,14 @@ int main(int argc, char *argv[])
             decodeMs.push_back(t.nsecsElapsed() / 1e6);
         }
         const double s = median(searchMs), tr = median(transferMs), de = median(decodeMs);
-        std::printf("%-30s %8d %10.1f %10.1f %10.1f %8.2f %10.1f\n", qPrintable(text), rows, s, tr, de, s / (tr + de),
-                    median(stallMs));
+        const double an = median(answerMs);
+        std::printf("%-22s %6d %9.1f %9.1f %9.1f %9.1f %7.2f %8.2f %9.1f\n", qPrintable(text), rows, s, tr, de, an,
+                    s / (tr + de), s / (an + de), median(stallMs));
         std::fflush(stdout);
     }
-    std::printf("\nratio = search / (transfer + decode); goal ≤ 1.3. stall = longest gap of a 5 ms timer on the "
-                "user-interface thread during the search (median of %d runs); goal ≤ 50 ms.\n",
+    std::printf("\nratio = search / (transfer + decode), goal ≤ 1.3; client = search / (answer + decode), the "
+                "dealer server's work taken out. stall = longest gap of a 5 ms timer on the user-interface thread "
+                "during the search, goal ≤ 50 ms. Medians of %d runs.\n",
                 runs);
     blobs.stop();
     blobThread.join();

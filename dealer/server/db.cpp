@@ -59,6 +59,9 @@ Db::Db(const QString &connectionName) : m_name(connectionName)
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Reads map the file instead of copying every page through a small per-connection cache:
+    // a broad stock search touches most of the stock table.
+    exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
 }
 
 Db::~Db()

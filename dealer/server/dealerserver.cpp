@@ -127,7 +127,7 @@ void answerDataSnap(const std::string &target, const std::string &verb, const st
                                 .arg(call.inputCount()));
         ResultWriter result;
         method->run(call, result);
-        answer = result.finish().toStdString();
+        answer = result.finish();
         status = verb == "PUT" ? 201 : 200;
     } catch (const CallError &e) {
         answer = errorBody(e.text());
@@ -181,7 +181,9 @@ DealerServer::DealerServer(const QString &databasePath, const Options &options) 
                 session = newSessionId();
             res.set_header("Pragma", "dssession=" + session + ",dssessionexpires=1200000");
         }
-        res.set_content(answer, "application/json");
+        // A broad search answers tens of megabytes: handed over, not copied.
+        res.body = std::move(answer);
+        res.set_header("Content-Type", "application/json");
     };
     for (const char *pattern : {"/datasnap/.*", "/datasnap"}) {
         d->http.Get(pattern, datasnap);

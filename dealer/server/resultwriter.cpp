@@ -59,7 +59,7 @@ void ResultWriter::rawJson(const QByteArray &json)
 
 void ResultWriter::table(const dataset::Table &table)
 {
-    rawJson(datasnap::encodeTable(table));
+    datasnap::writeTable(d->writer, table);
 }
 
 void ResultWriter::streamWithSize(const QByteArray &bytes)
@@ -75,11 +75,11 @@ void ResultWriter::streamWithSize(const QByteArray &bytes)
     d->writer.EndArray();
 }
 
-QByteArray ResultWriter::finish()
+std::string ResultWriter::finish()
 {
     d->writer.EndArray();
     d->writer.EndObject();
-    return QByteArray(d->buffer.GetString(), static_cast<qsizetype>(d->buffer.GetSize()));
+    return std::string(d->buffer.GetString(), d->buffer.GetSize());
 }
 
 } // namespace dealer

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <string>
 
 namespace dealer {
 
@@ -32,7 +33,7 @@ public:
     void streamWithSize(const QByteArray &bytes);
 
     /// The finished answer.
-    QByteArray finish();
+    std::string finish();
 
 private:
     struct Impl;

@@ -8,6 +8,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+#include <bit>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +83,8 @@ private slots:
     void dateForms_data();
     void dateForms();
     void roundTrip();
+    void numberTexts_data();
+    void numberTexts();
     void largeTable();
     void decodeInsideAnAnswer();
     void decodeErrors_data();
@@ -406,6 +409,40 @@ void TestDataSet::roundTrip()
             QCOMPARE(back.value(row, c), t.value(row, c));
     }
     QCOMPARE(back.field(0).size, 40);
+}
+
+void TestDataSet::numberTexts_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("whole") << 20.0 << "20.0"_ba;
+    QTest::newRow("zero") << 0.0 << "0.0"_ba;
+    QTest::newRow("negative zero") << -0.0 << "-0.0"_ba;
+    QTest::newRow("one decimal") << 12.5 << "12.5"_ba;
+    QTest::newRow("cents") << 1234567.89 << "1234567.89"_ba;
+    QTest::newRow("one cent") << 0.01 << "0.01"_ba;
+    QTest::newRow("negative cents") << -3.07 << "-3.07"_ba;
+    // Not whole cents: the general writer's text, only read back.
+    QTest::newRow("sum of tenths") << 0.1 + 0.2 << QByteArray();
+    QTest::newRow("third") << 1.0 / 3 << QByteArray();
+    QTest::newRow("three decimals") << 0.285 << "0.285"_ba;
+    QTest::newRow("large cents") << 99999999999.99 << "99999999999.99"_ba;
+    QTest::newRow("beyond cents range") << 1e20 << "100000000000000000000.0"_ba;
+}
+
+// Amounts in whole cents take a fast path; every value must still read back exactly.
+void TestDataSet::numberTexts()
+{
+    QFETCH(double, value);
+    QFETCH(QByteArray, text);
+    Table t({{u"FIYAT"_s, FieldType::Float}});
+    t.setRowCount(1);
+    t.setValue(0, 0, value);
+    const QByteArray json = datasnap::encodeTable(t);
+    if (!text.isEmpty())
+        QVERIFY2(json.contains(QByteArray(",\"FIYAT\":[" + text + "]}")), json.constData());
+    const double back = datasnap::decodeTable(json).value(0, 0).toDouble();
+    QCOMPARE(std::bit_cast<quint64>(back), std::bit_cast<quint64>(value));
 }
 
 void TestDataSet::largeTable()

@@ -695,6 +695,38 @@ void writeBytes(Writer &w, std::string_view bytes)
     w.EndArray();
 }
 
+// Amounts are mostly whole cents. Such a value is written from its integer form, which is
+// several times faster than the shortest-digits search and gives the same text: when v equals
+// the correctly rounded quotient r / 100, the decimal r / 100 reads back as exactly v.
+void writeDouble(Writer &w, double v)
+{
+    const double scaled = std::nearbyint(v * 100.0);
+    if (std::abs(v) < 1e13 && scaled / 100.0 == v && !(v == 0 && std::signbit(v))) {
+        auto cents = static_cast<long long>(scaled);
+        char text[24];
+        char *end = text + sizeof text;
+        char *p = end;
+        const bool negative = cents < 0;
+        if (negative)
+            cents = -cents;
+        const int fraction = int(cents % 100);
+        long long whole = cents / 100;
+        if (fraction % 10 != 0)
+            *--p = char('0' + fraction % 10);
+        *--p = char('0' + fraction / 10);
+        *--p = '.';
+        do {
+            *--p = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        if (negative)
+            *--p = '-';
+        w.RawValue(p, std::size_t(end - p), rapidjson::kNumberType);
+        return;
+    }
+    w.Double(v);
+}
+
 void writeDate(Writer &w, FieldType type, double days)
 {
     const QDateTime dt = dataset::dateTimeOfDayCount(days);
@@ -750,7 +782,7 @@ void writeCell(Writer &w, const Column &column, int row)
     case FieldType::Currency:
     case FieldType::Bcd:
         if (std::isfinite(column.doubleAt(row)))
-            w.Double(column.doubleAt(row));
+            writeDouble(w, column.doubleAt(row));
         else
             w.Null();
         break;
@@ -820,10 +852,8 @@ dataset::Table decodeTable(QByteArrayView json)
     return table;
 }
 
-QByteArray encodeTable(const dataset::Table &table)
+void writeTable(Writer &w, const dataset::Table &table)
 {
-    rapidjson::StringBuffer buffer;
-    Writer w(buffer);
     w.StartObject();
     w.Key("table");
     w.StartArray();
@@ -839,6 +869,13 @@ QByteArray encodeTable(const dataset::Table &table)
         w.EndArray();
     }
     w.EndObject();
+}
+
+QByteArray encodeTable(const dataset::Table &table)
+{
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    writeTable(w, table);
     return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
 }
 

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace datasnap {
 
@@ -26,5 +28,9 @@ dataset::Table decodeTable(QByteArrayView json);
 /// always written in full, midnight included ("2024-01-16 00:00:00.0"), a form every reader
 /// accepts; times are written to the second, as DataSnap does. Non-finite numbers become null.
 QByteArray encodeTable(const dataset::Table &table);
+
+/// The same, written as the next value of `writer`: a server answer carries its table without
+/// an intermediate copy.
+void writeTable(rapidjson::Writer<rapidjson::StringBuffer> &writer, const dataset::Table &table);
 
 } // namespace datasnap
