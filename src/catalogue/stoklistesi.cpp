@@ -125,7 +125,11 @@ void StockListPage::buildGrid(QWidget *page)
     cxGrid1->setContextMenu(popstok);
     connect(popstok->findChild<QAction *>(QStringLiteral("S2")), &QAction::triggered, this,
             &StockListPage::cxGrid1DBTableView1DblClick);
-    connect(popstok->findChild<QAction *>(QStringLiteral("S3")), &QAction::triggered, this, &StockListPage::S3Click);
+    QAction *S3 = popstok->findChild<QAction *>(QStringLiteral("S3"));
+    connect(S3, &QAction::triggered, this, &StockListPage::S3Click);
+    // The item's order movements open only where that window is available; the entry is greyed
+    // out otherwise rather than doing nothing.
+    connect(popstok, &QMenu::aboutToShow, this, [this, S3] { S3->setEnabled(bool(openOrderMovements)); });
 }
 
 QChar StockListPage::foldKey(QChar c)

@@ -12,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +71,7 @@ private slots:
     void searchFillsTheList();
     void failedSearchEmptiesTheList();
     void clearButton();
+    void orderMovementsEntry();
     void layoutByWindowWidth_data();
     void layoutByWindowWidth();
     void priceCellText();
@@ -160,6 +162,19 @@ void TestStockList::clearButton()
     QCOMPARE(w->stok->RecordCount(), 0);
     QCOMPARE(caption(*w), u"Stok Listesi"_s);
     QVERIFY(araedit->text().isEmpty());
+}
+
+// "Siparişleri Göster" is greyed out unless the order movements window can be opened.
+void TestStockList::orderMovementsEntry()
+{
+    auto w = window();
+    auto *popstok = w->findChild<QMenu *>(u"popstok"_s);
+    auto *S3 = popstok->findChild<QAction *>(u"S3"_s);
+    emit popstok->aboutToShow();
+    QVERIFY(!S3->isEnabled());
+    w->stockList()->openOrderMovements = [](int) {};
+    emit popstok->aboutToShow();
+    QVERIFY(S3->isEnabled());
 }
 
 void TestStockList::layoutByWindowWidth_data()
