@@ -170,11 +170,14 @@ void TForm1::buildHeader(QWidget *parent)
     row->addWidget(Image1);
 
     auto *labels = new QWidget(panel);
-    labels->setFixedWidth(442);
+    // At least the designed width; the representative's line (name, telephone, mail) takes the
+    // free room up to the banner instead of being cut off.
+    labels->setMinimumWidth(442);
     auto *grid = new QGridLayout(labels);
     grid->setContentsMargins(6, 4, 0, 4);
-    grid->setColumnStretch(0, 1827);
-    grid->setColumnStretch(1, 8173);
+    // The captions keep their designed share of the designed width; the values take the rest.
+    grid->setColumnMinimumWidth(0, 442 * 1827 / 10000);
+    grid->setColumnStretch(1, 1);
     const auto caption = [&](const char *text, int r) {
         auto *l = new QLabel(QString::fromUtf8(text), labels);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -193,8 +196,7 @@ void TForm1::buildHeader(QWidget *parent)
     kullanicilbl = value("kullanicilbl", 0);
     cariadilbl = value("cariadilbl", 1);
     saticilbl = value("saticilbl", 2);
-    row->addWidget(labels);
-    row->addStretch(1);
+    row->addWidget(labels, 1);
 
     RxGIFAnimator1 = new widgets::AnimatedPicture(panel);
     RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));

@@ -274,6 +274,10 @@ void StockListPage::StokKolonDuzenle()
         for (const char *oem : {"OEM1", "OEM2", "OEM3"})
             cxGrid1->setColumnWidth(QString::fromLatin1(oem), 80);
         cxGrid1->setColumnWidth(QStringLiteral("FiyatBilgisi"), 150);
+        // The price cell is wider than its weighted share: the other columns give up the
+        // difference, or the row would run past the view and cut the prices off.
+        cxGrid1->fitArrangement({QStringLiteral("FiyatBilgisi"), QStringLiteral("OEM1"), QStringLiteral("OEM2"),
+                                 QStringLiteral("OEM3")});
     }
     cxGrid1->endUpdate();
 }

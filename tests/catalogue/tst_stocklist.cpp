@@ -4,6 +4,7 @@
 #include "app/utils.h"
 #include "catalogue/stoklistesi.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/grid/columnlayout.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/uihooks.h"
 #include "server/dealerserver.h"
@@ -203,6 +204,11 @@ void TestStockList::layoutByWindowWidth()
     QCOMPARE(g->rowHeight(), narrow ? 100 : 80);
     if (narrow)
         QCOMPARE(g->columnWidth(u"FiyatBilgisi"_s), 150);
+    // Either way the row stays inside the room the arrangement fills (nothing cut off at the right).
+    int total = 0;
+    for (const QString &id : g->visibleColumns())
+        total += g->columnWidth(id);
+    QVERIFY2(total <= g->width() - grid::ArrangementReserve, qPrintable(QString::number(total)));
 }
 
 void TestStockList::priceCellText()

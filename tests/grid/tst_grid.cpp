@@ -1,6 +1,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/grid/columnlayout.h"
+#include "platform/grid/fittedtext.h"
 #include "platform/grid/filterpopup.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridcolumnsmodel.h"
@@ -190,6 +191,8 @@ private slots:
     void typingClicksAndMenus();
     void bestFitFitsTheContent();
     void cellKindsPaint();
+    void amountsWiderThanTheCell_data();
+    void amountsWiderThanTheCell();
     void excelNumberFormat_data();
     void excelNumberFormat();
     void exportReadBackByXlrd();
@@ -597,6 +600,43 @@ void TestGrid::bestFitFitsTheContent()
     QVERIFY(f.g.columnWidth(u"TUTAR"_s) >= header.horizontalAdvance(u"Tutar"_s) + 14);
     QVERIFY(f.g.columnWidth(u"DURUM"_s) >= grid::GridDelegate::iconSize);
     QCOMPARE(f.g.columnWidth(u"NO"_s), 0); // hidden columns stay hidden
+}
+
+void TestGrid::amountsWiderThanTheCell_data()
+{
+    QTest::addColumn<double>("room"); // the cell's width as a share of the amount's width
+    QTest::newRow("fits") << 1.2;
+    QTest::newRow("a little too wide: smaller font") << 0.85;
+    QTest::newRow("far too wide: cut at the right") << 0.4;
+}
+
+// A right-aligned amount too wide for its cell used to lose its first digits ("3.500,88" read
+// as "500,88"). It is now drawn smaller, or cut at the right with an ellipsis: either way its ink
+// stays inside the cell and does not start on the cell's left edge, as a clipped one would.
+void TestGrid::amountsWiderThanTheCell()
+{
+    QFETCH(double, room);
+    const QString amount = u"3.500,88"_s;
+    QFont font(u"DejaVu Sans"_s);
+    font.setPointSizeF(10);
+    const QRect cell(20, 5, int(QFontMetricsF(font).horizontalAdvance(amount) * room), 30);
+    QImage image(cell.width() + 40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    grid::drawAmount(&painter, cell, int(Qt::AlignRight | Qt::AlignVCenter), amount);
+    painter.end();
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    QVERIFY(first > cell.left());
+    QVERIFY(last <= cell.right());
 }
 
 void TestGrid::cellKindsPaint()

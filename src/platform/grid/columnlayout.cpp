@@ -6,10 +6,9 @@ namespace grid {
 
 int weightedUnit(int gridWidth, int weightSum)
 {
-    // The 30 pixels leave room for the indicator, the borders and the vertical scroll bar.
-    if (weightSum <= 0 || gridWidth <= 30)
+    if (weightSum <= 0 || gridWidth <= ArrangementReserve)
         return 0;
-    return (gridWidth - 30) / weightSum;
+    return (gridWidth - ArrangementReserve) / weightSum;
 }
 
 QList<int> weightedWidths(int gridWidth, const QList<int> &visibleWeights)

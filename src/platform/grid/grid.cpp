@@ -215,6 +215,29 @@ void Grid::arrangeByWeight()
     endUpdate();
 }
 
+void Grid::fitArrangement(const QStringList &fixed)
+{
+    int room = width() - ArrangementReserve;
+    int flexible = 0;
+    QList<int> shrinkable;
+    for (int c = 0; c < m_columns->columnCount(); ++c) {
+        if (m_header->isSectionHidden(c))
+            continue;
+        if (fixed.contains(m_columns->column(c).key())) {
+            room -= m_header->sectionSize(c);
+        } else {
+            shrinkable.append(c);
+            flexible += m_header->sectionSize(c);
+        }
+    }
+    if (flexible <= room || flexible <= 0 || room <= 0)
+        return;
+    beginUpdate();
+    for (const int c : std::as_const(shrinkable))
+        m_header->resizeSection(c, qMax(1, int(qint64(m_header->sectionSize(c)) * room / flexible)));
+    endUpdate();
+}
+
 void Grid::bestFit()
 {
     beginUpdate();

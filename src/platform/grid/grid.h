@@ -74,6 +74,10 @@ public:
     QStringList visibleColumns() const;
     /// Gives each visible column weight × unit pixels (see `weightedUnit`), from the grid's width.
     void arrangeByWeight();
+    /// After some widths were fixed over `arrangeByWeight`: when the visible columns need more
+    /// than the room the arrangement fills, the columns not in `fixed` give up the excess in
+    /// proportion to their widths, so no row runs past the view.
+    void fitArrangement(const QStringList &fixed);
     /// Sizes every visible column to its content and caption.
     void bestFit();
     /// Keeps the visible columns filling the view's width, in proportion to their widths.

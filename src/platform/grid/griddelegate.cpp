@@ -1,5 +1,6 @@
 #include "griddelegate.h"
 
+#include "fittedtext.h"
 #include "gridcolumnsmodel.h"
 #include "gridroles.h"
 #include "gridrow.h"
@@ -144,8 +145,10 @@ void GridDelegate::paintData(QPainter *painter, const QStyleOptionViewItem &opti
         // Amounts are never broken over lines ("3." above "825,84" reads as two numbers).
         const QMetaType::Type raw = static_cast<QMetaType::Type>(index.data(RawValueRole).typeId());
         const bool number = raw == QMetaType::Double || raw == QMetaType::Int || raw == QMetaType::LongLong;
-        painter->drawText(area, int(alignment) | (number ? Qt::TextSingleLine : Qt::TextWordWrap),
-                          index.data(Qt::DisplayRole).toString());
+        if (number)
+            drawAmount(painter, area, int(alignment), index.data(Qt::DisplayRole).toString());
+        else
+            painter->drawText(area, int(alignment) | Qt::TextWordWrap, index.data(Qt::DisplayRole).toString());
         break;
     }
     }

@@ -1,5 +1,6 @@
 #include "gridfooter.h"
 
+#include "fittedtext.h"
 #include "gridcolumnsmodel.h"
 #include "gridfilterproxy.h"
 #include "gridstyle.h"
@@ -105,9 +106,8 @@ void GridFooter::paintEvent(QPaintEvent *)
         const GridColumn &col = m_columns.column(column);
         const Qt::Alignment alignment = col.alignment.value_or(
             m_columns.fieldIsNumeric(m_columns.fieldIndex(column)) ? Qt::AlignRight : Qt::AlignLeft);
-        painter.drawText(box.adjusted(4, 0, -4, 0),
-                         int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine,
-                         text(m_summaries.at(s).columnId));
+        drawAmount(&painter, box.adjusted(4, 0, -4, 0), int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                   text(m_summaries.at(s).columnId));
     }
 }
 

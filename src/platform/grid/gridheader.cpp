@@ -99,7 +99,15 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     painter->setFont(m_style.headerFont);
     painter->setPen(m_style.headerText);
     const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-    painter->drawText(textRect, int(defaultAlignment()) | Qt::TextWordWrap, text);
+    // Captions wrap at blanks; a word wider than the column is cut with an ellipsis rather than
+    // clipped at both ends of a centred line.
+    const QFontMetrics metrics(m_style.headerFont);
+    const int flags = int(defaultAlignment()) | Qt::TextWordWrap;
+    if (metrics.boundingRect(textRect, flags, text).width() > textRect.width())
+        painter->drawText(textRect, int(defaultAlignment()) | Qt::TextSingleLine,
+                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    else
+        painter->drawText(textRect, flags, text);
     painter->restore();
 }
 
