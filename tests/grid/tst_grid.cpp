@@ -605,9 +605,11 @@ void TestGrid::bestFitFitsTheContent()
 void TestGrid::amountsWiderThanTheCell_data()
 {
     QTest::addColumn<double>("room"); // the cell's width as a share of the amount's width
-    QTest::newRow("fits") << 1.2;
-    QTest::newRow("a little too wide: smaller font") << 0.85;
-    QTest::newRow("far too wide: cut at the right") << 0.4;
+    QTest::addColumn<bool>("pixels"); // a font sized in pixels rather than points
+    QTest::newRow("fits") << 1.2 << false;
+    QTest::newRow("a little too wide: smaller font") << 0.85 << false;
+    QTest::newRow("a little too wide, pixel font") << 0.85 << true;
+    QTest::newRow("far too wide: cut at the right") << 0.4 << false;
 }
 
 // A right-aligned amount too wide for its cell used to lose its first digits ("3.500,88" read
@@ -616,9 +618,13 @@ void TestGrid::amountsWiderThanTheCell_data()
 void TestGrid::amountsWiderThanTheCell()
 {
     QFETCH(double, room);
+    QFETCH(bool, pixels);
     const QString amount = u"3.500,88"_s;
     QFont font(u"DejaVu Sans"_s);
-    font.setPointSizeF(10);
+    if (pixels)
+        font.setPixelSize(13);
+    else
+        font.setPointSizeF(10);
     const QRect cell(20, 5, int(QFontMetricsF(font).horizontalAdvance(amount) * room), 30);
     QImage image(cell.width() + 40, 40, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -16,19 +16,25 @@ void drawAmount(QPainter *painter, const QRect &rect, int alignment, const QStri
         return;
     }
     const qreal scale = rect.width() / needed;
-    if (scale >= SmallestAmountScale && original.pointSizeF() > 0) {
+    if (scale >= SmallestAmountScale) {
+        // Steps of half a point (or one pixel for a font sized in pixels) downwards, until the
+        // text fits; rounding in the metrics may need a step more than the ratio says.
+        const bool points = original.pointSizeF() > 0;
+        const qreal step = points ? 0.5 : 1;
+        const qreal full = points ? original.pointSizeF() : original.pixelSize();
         QFont smaller = original;
-        // Half points downwards, until the text fits (rounding in the metrics may need one more).
-        qreal size = std::floor(original.pointSizeF() * scale * 2) / 2;
-        smaller.setPointSizeF(size);
-        while (size > 1 && QFontMetricsF(smaller).horizontalAdvance(text) > rect.width()) {
-            size -= 0.5;
-            smaller.setPointSizeF(size);
+        for (qreal size = std::floor(full * scale / step) * step; size >= full * SmallestAmountScale; size -= step) {
+            if (points)
+                smaller.setPointSizeF(size);
+            else
+                smaller.setPixelSize(int(size));
+            if (QFontMetricsF(smaller).horizontalAdvance(text) <= rect.width()) {
+                painter->setFont(smaller);
+                painter->drawText(rect, flags, text);
+                painter->setFont(original);
+                return;
+            }
         }
-        painter->setFont(smaller);
-        painter->drawText(rect, flags, text);
-        painter->setFont(original);
-        return;
     }
     painter->drawText(rect, flags, QFontMetrics(original).elidedText(text, Qt::ElideRight, rect.width()));
 }
