@@ -191,8 +191,8 @@ private slots:
     void typingClicksAndMenus();
     void bestFitFitsTheContent();
     void cellKindsPaint();
-    void amountsWiderThanTheCell_data();
-    void amountsWiderThanTheCell();
+    void textsWiderThanTheCell_data();
+    void textsWiderThanTheCell();
     void excelNumberFormat_data();
     void excelNumberFormat();
     void exportReadBackByXlrd();
@@ -602,36 +602,48 @@ void TestGrid::bestFitFitsTheContent()
     QCOMPARE(f.g.columnWidth(u"NO"_s), 0); // hidden columns stay hidden
 }
 
-void TestGrid::amountsWiderThanTheCell_data()
+void TestGrid::textsWiderThanTheCell_data()
 {
-    QTest::addColumn<double>("room"); // the cell's width as a share of the amount's width
-    QTest::addColumn<bool>("pixels"); // a font sized in pixels rather than points
-    QTest::newRow("fits") << 1.2 << false;
-    QTest::newRow("a little too wide: smaller font") << 0.85 << false;
-    QTest::newRow("a little too wide, pixel font") << 0.85 << true;
-    QTest::newRow("far too wide: cut at the right") << 0.4 << false;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wrap");     // false for an amount: one line
+    QTest::addColumn<double>("room");   // the cell's width as a share of the text's widest part
+    QTest::addColumn<bool>("pixels");   // a font sized in pixels rather than points
+    const QString amount = u"3.500,88"_s;
+    const QString date = u"12.12.2026 20:41:51"_s;
+    QTest::newRow("amount fits") << amount << false << 1.2 << false;
+    QTest::newRow("amount a little too wide: smaller font") << amount << false << 0.85 << false;
+    QTest::newRow("amount a little too wide, pixel font") << amount << false << 0.85 << true;
+    QTest::newRow("amount far too wide: cut at the right") << amount << false << 0.4 << false;
+    QTest::newRow("date wider than the cell: smaller font") << date << true << 0.85 << false;
 }
 
-// A right-aligned amount too wide for its cell used to lose its first digits ("3.500,88" read
-// as "500,88"). It is now drawn smaller, or cut at the right with an ellipsis: either way its ink
-// stays inside the cell and does not start on the cell's left edge, as a clipped one would.
-void TestGrid::amountsWiderThanTheCell()
+// An amount too wide for its cell used to lose its first digits ("3.500,88" read as "500,88"),
+// and a date its last ones ("12.12.20"). Both are now drawn smaller, an amount far too wide is cut
+// at the right with an ellipsis: the ink stays inside the cell and never runs into the edge
+// where a clipped text would end.
+void TestGrid::textsWiderThanTheCell()
 {
+    QFETCH(QString, text);
+    QFETCH(bool, wrap);
     QFETCH(double, room);
     QFETCH(bool, pixels);
-    const QString amount = u"3.500,88"_s;
     QFont font(u"DejaVu Sans"_s);
     if (pixels)
         font.setPixelSize(13);
     else
         font.setPointSizeF(10);
-    const QRect cell(20, 5, int(QFontMetricsF(font).horizontalAdvance(amount) * room), 30);
-    QImage image(cell.width() + 40, 40, QImage::Format_RGB32);
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QString &part : wrap ? text.split(u' ') : QStringList{text})
+        widest = std::max(widest, metrics.horizontalAdvance(part));
+    const QRect cell(20, 5, int(widest * room), 40);
+    const Qt::Alignment alignment = (wrap ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    QImage image(cell.width() + 40, 50, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    grid::drawAmount(&painter, cell, int(Qt::AlignRight | Qt::AlignVCenter), amount);
+    grid::drawCellText(&painter, cell, int(alignment), text, wrap);
     painter.end();
     int first = -1, last = -1;
     for (int x = 0; x < image.width(); ++x)
@@ -641,8 +653,11 @@ void TestGrid::amountsWiderThanTheCell()
                 last = x;
                 break;
             }
-    QVERIFY(first > cell.left());
-    QVERIFY(last <= cell.right());
+    QVERIFY(first >= cell.left() && last <= cell.right());
+    if (alignment & Qt::AlignRight)
+        QVERIFY(first > cell.left());
+    else
+        QVERIFY(last < cell.right());
 }
 
 void TestGrid::cellKindsPaint()

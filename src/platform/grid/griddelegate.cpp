@@ -145,10 +145,7 @@ void GridDelegate::paintData(QPainter *painter, const QStyleOptionViewItem &opti
         // Amounts are never broken over lines ("3." above "825,84" reads as two numbers).
         const QMetaType::Type raw = static_cast<QMetaType::Type>(index.data(RawValueRole).typeId());
         const bool number = raw == QMetaType::Double || raw == QMetaType::Int || raw == QMetaType::LongLong;
-        if (number)
-            drawAmount(painter, area, int(alignment), index.data(Qt::DisplayRole).toString());
-        else
-            painter->drawText(area, int(alignment) | Qt::TextWordWrap, index.data(Qt::DisplayRole).toString());
+        drawCellText(painter, area, int(alignment), index.data(Qt::DisplayRole).toString(), !number);
         break;
     }
     }

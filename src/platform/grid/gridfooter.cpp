@@ -106,8 +106,8 @@ void GridFooter::paintEvent(QPaintEvent *)
         const GridColumn &col = m_columns.column(column);
         const Qt::Alignment alignment = col.alignment.value_or(
             m_columns.fieldIsNumeric(m_columns.fieldIndex(column)) ? Qt::AlignRight : Qt::AlignLeft);
-        drawAmount(&painter, box.adjusted(4, 0, -4, 0), int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
-                   text(m_summaries.at(s).columnId));
+        drawCellText(&painter, box.adjusted(4, 0, -4, 0), int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                     text(m_summaries.at(s).columnId), false);
     }
 }
 
