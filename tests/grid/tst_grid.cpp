@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QToolTip>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -193,6 +194,7 @@ private slots:
     void cellKindsPaint();
     void textsWiderThanTheCell_data();
     void textsWiderThanTheCell();
+    void cutTextsHaveTheirToolTip();
     void excelNumberFormat_data();
     void excelNumberFormat();
     void exportReadBackByXlrd();
@@ -615,6 +617,7 @@ void TestGrid::textsWiderThanTheCell_data()
     QTest::newRow("amount a little too wide, pixel font") << amount << false << 0.85 << true;
     QTest::newRow("amount far too wide: cut at the right") << amount << false << 0.4 << false;
     QTest::newRow("date wider than the cell: smaller font") << date << true << 0.85 << false;
+    QTest::newRow("date far wider than the cell: cut at the right") << date << true << 0.5 << false;
 }
 
 // An amount too wide for its cell used to lose its first digits ("3.500,88" read as "500,88"),
@@ -658,6 +661,32 @@ void TestGrid::textsWiderThanTheCell()
         QVERIFY(first > cell.left());
     else
         QVERIFY(last < cell.right());
+}
+
+// A cell that cannot show its whole text shows it as a tool tip; a cell that shows it whole
+// has none.
+void TestGrid::cutTextsHaveTheirToolTip()
+{
+    dataset::ClientDataSet set;
+    load(set, lines);
+    grid::Grid g;
+    g.setColumns({GridColumn(u"ADI"_s), GridColumn(u"MARKA"_s)});
+    g.setDataSet(&set);
+    g.resize(600, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setColumnWidth(u"ADI"_s, 30);
+    g.setColumnWidth(u"MARKA"_s, 200);
+    const auto tipAt = [&](int column) {
+        QToolTip::hideText(); // hides after a short delay
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        const QRect cell = g.view()->visualRect(g.view()->model()->index(4, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), g.view()->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(g.view()->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(0), u"Ön fren balatası"_s);
+    QCOMPARE(tipAt(1), QString());
 }
 
 void TestGrid::cellKindsPaint()

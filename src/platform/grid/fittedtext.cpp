@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 #include <cmath>
 
 namespace grid {
@@ -50,10 +51,16 @@ void drawCellText(QPainter *painter, const QRect &rect, int alignment, const QSt
             }
         }
     }
-    if (wrap)
-        painter->drawText(rect, flags, text);
-    else
-        painter->drawText(rect, flags, QFontMetrics(original).elidedText(text, Qt::ElideRight, rect.width()));
+    // Still too wide: what does not fit ends in an ellipsis, so a cut value shows that it is cut.
+    const QFontMetrics metrics(original);
+    if (!wrap) {
+        painter->drawText(rect, flags, metrics.elidedText(text, Qt::ElideRight, rect.width()));
+        return;
+    }
+    QStringList words = text.split(u' ');
+    for (QString &word : words)
+        word = metrics.elidedText(word, Qt::ElideRight, rect.width());
+    painter->drawText(rect, flags, words.join(u' '));
 }
 
 } // namespace grid

@@ -6,14 +6,24 @@
 #include "gridrow.h"
 #include "gridstyle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <QTableView>
 
 namespace grid {
 namespace {
+
+// Amounts are never broken over lines ("3." above "825,84" reads as two numbers).
+bool isAmount(const QModelIndex &index)
+{
+    const auto raw = static_cast<QMetaType::Type>(index.data(RawValueRole).typeId());
+    return raw == QMetaType::Double || raw == QMetaType::Int || raw == QMetaType::LongLong;
+}
 
 bool isChecked(const QVariant &raw)
 {
@@ -142,10 +152,7 @@ void GridDelegate::paintData(QPainter *painter, const QStyleOptionViewItem &opti
     case CellKind::Label:
     case CellKind::Memo:
     case CellKind::Custom: {
-        // Amounts are never broken over lines ("3." above "825,84" reads as two numbers).
-        const QMetaType::Type raw = static_cast<QMetaType::Type>(index.data(RawValueRole).typeId());
-        const bool number = raw == QMetaType::Double || raw == QMetaType::Int || raw == QMetaType::LongLong;
-        drawCellText(painter, area, int(alignment), index.data(Qt::DisplayRole).toString(), !number);
+        drawCellText(painter, area, int(alignment), index.data(Qt::DisplayRole).toString(), !isAmount(index));
         break;
     }
     }
@@ -153,6 +160,23 @@ void GridDelegate::paintData(QPainter *painter, const QStyleOptionViewItem &opti
         painter->setPen(QPen(m_style.text, 1, Qt::DotLine));
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
     }
+}
+
+bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect area = option.rect.adjusted(textMargin, 1, -textMargin - 1, -2);
+    const QRect needed = QFontMetrics(m_style.font).boundingRect(
+        area, isAmount(index) ? Qt::TextSingleLine : Qt::TextWordWrap, text);
+    if (text.isEmpty() || (needed.width() <= area.width() && needed.height() <= area.height())) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+    return true;
 }
 
 void GridDelegate::paintGroupHeader(QPainter *painter, const QStyleOptionViewItem &option,
