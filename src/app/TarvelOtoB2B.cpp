@@ -7,7 +7,10 @@
 #include "utils.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -17,6 +20,11 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << BilgisayarIdAl() << '\n';
         return 0;
     }
+    // Qt's own windows (file dialogs, the menus of edit boxes) speak Turkish like the rest.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     applyVisualStyle(app);
     TForm1 window;
     window.FormCreate();

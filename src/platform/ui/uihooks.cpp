@@ -1,6 +1,7 @@
 #include "uihooks.h"
 
 #include "messagedialog.h"
+#include "platform/machine/machineinfo.h"
 #include "uithread.h"
 
 #include <QApplication>
@@ -149,7 +150,8 @@ QString askSaveFileName(const QString &filter)
     uithread::runOnUiThread([&] {
         const auto handler = installed(&Handlers::saveFile);
         name = handler ? handler(filter)
-                       : QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), filter);
+                       : QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), BelgelerKlasoruAl(),
+                                                      filter);
     });
     return name;
 }
