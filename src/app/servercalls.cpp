@@ -4,10 +4,11 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/ui/uihooks.h"
-#include "platform/ui/uithread.h"
 #include "utils.h"
 
+#include <QCoreApplication>
 #include <QSet>
+#include <optional>
 
 namespace {
 
@@ -78,38 +79,27 @@ bool StartBackgroundFetch(const datasnap::DataSnapConnection &connection, Backgr
     if (fetch.detach)
         fetch.detach();
 
-    // The worker owns its clone; the hata flag is read by the completion only after the worker
-    // has ended, so it needs no lock.
+    // The worker owns its clone and loads into a data set of its own; the hata flag and the
+    // loaded table are read by the completion only after the worker has ended, so they need
+    // no lock.
     std::shared_ptr<datasnap::DataSnapConnection> clone = connection.Clone();
     auto hata = std::make_shared<bool>(false);
-    QPointer<QWidget> window = fetch.window;
+    auto loaded = std::make_shared<std::optional<dataset::Table>>();
 
-    auto worker = [clone, hata, window, target = fetch.target, call = fetch.call, format = fetch.formatNumbers,
-                   caption = fetch.caption, catchErrors = fetch.catchErrors, flag = fetch.connectFlag] {
+    auto worker = [clone, hata, loaded, call = fetch.call, catchErrors = fetch.catchErrors,
+                   flag = fetch.connectFlag] {
         if (!BaglantiAc(*clone, flag)) {
             *hata = true;
             return;
         }
         try {
-            if (target)
-                target->DisableControls();
+            dataset::ClientDataSet into;
             if (call)
-                call(*clone);
-            if (target && format)
-                SayiFormatla(*target);
-            if (target && caption) {
-                const int rows = target->RecordCount();
-                uithread::runOnUiThread([&] {
-                    if (window)
-                        caption(rows);
-                });
-            }
-            if (target)
-                target->EnableControls();
+                call(*clone, into);
+            if (into.Active())
+                *loaded = into.TakeTable();
             clone->Close();
         } catch (...) {
-            if (target)
-                target->EnableControls();
             clone->Close();
             if (!catchErrors)
                 throw;
@@ -117,8 +107,19 @@ bool StartBackgroundFetch(const datasnap::DataSnapConnection &connection, Backgr
         }
     };
 
-    auto completion = [fetch, hata, mark] {
+    // Runs only while the window lives: a window closed during the call gets nothing.
+    auto completion = [fetch, hata, loaded, mark] {
         delete mark.data();
+        if (fetch.target && loaded->has_value()) {
+            // The rows and their formats reach the views as one reset.
+            fetch.target->DisableControls();
+            fetch.target->LoadTable(std::move(**loaded));
+            if (fetch.formatNumbers)
+                SayiFormatla(*fetch.target);
+            fetch.target->EnableControls();
+            if (fetch.caption)
+                fetch.caption(fetch.target->RecordCount());
+        }
         if (fetch.reattach)
             fetch.reattach();
         if (fetch.disabledControl)

@@ -28,11 +28,13 @@ struct BackgroundFetch
     QWidget *window = nullptr;                ///< the starting window; the completion needs it alive
     QWidget *indicator = nullptr;             ///< busy indicator, shown while the fetch runs
     QWidget *disabledControl = nullptr;       ///< the page's grid (or the search box), disabled meanwhile
-    dataset::ClientDataSet *target = nullptr; ///< the data set the worker fills (may be null)
+    dataset::ClientDataSet *target = nullptr; ///< the data set the fetch fills (may be null)
     std::function<void()> detach;             ///< on the UI thread before the start: detach and freeze the view
     std::function<void()> reattach;           ///< in the completion: re-attach the view and resume it
-    /// The worker's call on the opened clone; it loads the answer into `target` or keeps it.
-    std::function<void(datasnap::DataSnapConnection &)> call;
+    /// The worker's call on the opened clone. It loads the answer into `into`, a data set of the
+    /// worker's own; the completion hands that table to `target` in one piece. The worker never
+    /// touches `target`, which may go with its window while the call runs.
+    std::function<void(datasnap::DataSnapConnection &, dataset::ClientDataSet &into)> call;
     bool formatNumbers = false;                ///< give the target's float fields the amount format
     std::function<void(int rowCount)> caption; ///< sets the page caption, on the UI thread
     bool catchErrors = true;                   ///< errors become the failure flag instead of an error report
@@ -44,7 +46,8 @@ struct BackgroundFetch
 
 /// Starts a background fetch on a clone of `connection` and returns at once; false when a fetch
 /// into the same target is still running (the show is ignored: the pending fetch delivers
-/// fresh data). The target's notifications are off while the worker fills it.
+/// fresh data). The target gets the new rows in the completion, with a single reset; after a
+/// failure it keeps its old rows.
 bool StartBackgroundFetch(const datasnap::DataSnapConnection &connection, BackgroundFetch fetch);
 
 /// True while a background fetch into this data set runs.

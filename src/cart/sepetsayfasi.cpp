@@ -285,8 +285,8 @@ void CartPage::ssepetShow()
         cxGrid2->attach();
         cxGrid2->endUpdate();
     };
-    fetch.call = [sepet, carino](datasnap::DataSnapConnection &connection) {
-        sepet->LoadTable(TServerMethods1Client(&connection).SepetVer2(carino));
+    fetch.call = [carino](datasnap::DataSnapConnection &connection, dataset::ClientDataSet &into) {
+        into.LoadTable(TServerMethods1Client(&connection).SepetVer2(carino));
     };
     fetch.formatNumbers = true;
     fetch.catchErrors = false;   // errors reach the error report after the completion

@@ -229,8 +229,8 @@ void StockListPage::SpeedButton2Click()
         cxGrid1->attach();
         cxGrid1->endUpdate();
     };
-    fetch.call = [text, copy, stok](datasnap::DataSnapConnection &connection) {
-        stok->LoadTable(TServerMethods1Client(&connection).StokAraGetir(text, copy));
+    fetch.call = [text, copy](datasnap::DataSnapConnection &connection, dataset::ClientDataSet &into) {
+        into.LoadTable(TServerMethods1Client(&connection).StokAraGetir(text, copy));
     };
     fetch.formatNumbers = true;
     fetch.caption = [this](int rows) { setCaption(QString::number(rows) + QStringLiteral("=Stok Listesi")); };

@@ -81,7 +81,7 @@ private slots:
     void showingThePageFetchesTheCart();
     void markAllAndNone();
     void deleteLine();
-    void deleteAllOnAnEmptyCartAsksNothing();
+    void deleteAll();
 };
 
 void TestCartPage::totals_data()
@@ -177,7 +177,7 @@ void TestCartPage::deleteLine()
     QCOMPARE(pages->tabText(1), u"1=Sepet"_s);
 }
 
-void TestCartPage::deleteAllOnAnEmptyCartAsksNothing()
+void TestCartPage::deleteAll()
 {
     auto w = window(5);
     fillCart(*w, {});
@@ -187,10 +187,16 @@ void TestCartPage::deleteAllOnAnEmptyCartAsksNothing()
     QVERIFY(boxes.isEmpty());
     fillCart(*w, {40});
     w->cart()->SepetYukle();
+    answer = mrHayir; // "Hayır" deletes nothing
     w->cart()->HepsiniSil1Click();
-    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, u"Tüm Sepeti Silmek İstiyor musunuz "_s);
-    QCOMPARE(boxes[1].text, u"Sepet Silindi !"_s);
+    w->cart()->SepetYukle();
+    QCOMPARE(w->sepet->RecordCount(), 1);
+    answer = mrEvet;
+    w->cart()->HepsiniSil1Click();
+    QCOMPARE(boxes.size(), 3);
+    QCOMPARE(boxes[2].text, u"Sepet Silindi !"_s);
     QCOMPARE(w->sepet->RecordCount(), 0);
 }
 

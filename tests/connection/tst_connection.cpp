@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <atomic>
 
 using datasnap::DataSnapConnection;
 using namespace Qt::StringLiterals;
@@ -92,6 +93,7 @@ private slots:
     void backgroundFetchErrors_data();
     void backgroundFetchErrors();
     void backgroundFetchIgnoresSecondStartWhilePending();
+    void windowClosedDuringTheFetch();
     void foregroundCall();
 };
 
@@ -251,14 +253,15 @@ void TestConnection::backgroundFetchFillsTarget()
     fetch.target = &target;
     fetch.detach = [&] { order << u"detach"_s; };
     fetch.reattach = [&] { order << u"reattach"_s; };
-    fetch.call = [&](DataSnapConnection &c) {
+    fetch.call = [&](DataSnapConnection &c, dataset::ClientDataSet &into) {
         QVERIFY(c.Connected());
+        QVERIFY(&into != &target);
         callThread = QThread::currentThread();
-        target.CreateDataSet({{u"STOKADI"_s, dataset::FieldType::String}, {u"FIYAT"_s, dataset::FieldType::Float}});
+        into.CreateDataSet({{u"STOKADI"_s, dataset::FieldType::String}, {u"FIYAT"_s, dataset::FieldType::Float}});
         for (int i = 0; i < 3; ++i) {
-            target.Append();
-            target.Fields(0).SetValue(u"Fren balatası"_s);
-            target.Fields(1).SetValue(1234.5 * i);
+            into.Append();
+            into.Fields(0).SetValue(u"Fren balatası"_s);
+            into.Fields(1).SetValue(1234.5 * i);
         }
     };
     fetch.formatNumbers = true;
@@ -302,7 +305,7 @@ void TestConnection::backgroundFetchFailureKeepsTheUiUsable()
     fetch.indicator = &indicator;
     fetch.disabledControl = &grid;
     fetch.target = &target;
-    fetch.call = [&](DataSnapConnection &) { called = true; };
+    fetch.call = [&](DataSnapConnection &, dataset::ClientDataSet &) { called = true; };
     fetch.finish = [&](bool f) {
         failed = f;
         finished = true;
@@ -346,9 +349,10 @@ void TestConnection::backgroundFetchErrors()
     fetch.window = &window;
     fetch.target = &target;
     fetch.catchErrors = catchErrors;
-    fetch.call = [&](DataSnapConnection &) {
-        target.DisableControls(); // an unbalanced state the error must not leave behind
-        target.EnableControls();
+    target.CreateDataSet({{u"A"_s, dataset::FieldType::Integer}});
+    target.Append();
+    fetch.call = [&](DataSnapConnection &, dataset::ClientDataSet &into) {
+        into.CreateDataSet({{u"B"_s, dataset::FieldType::Integer}}); // half a load, then the error
         throw std::runtime_error("bozuk cevap");
     };
     fetch.finish = [&](bool f) {
@@ -358,7 +362,9 @@ void TestConnection::backgroundFetchErrors()
     QVERIFY(StartBackgroundFetch(*bagc, fetch));
     QTRY_COMPARE(events, expectedEvents);
     QCOMPARE(failed, expectedFailure);
-    QVERIFY(!target.ControlsDisabled());
+    QCOMPARE(target.FieldCount(), 1); // the old rows stay, nothing of the half load
+    QCOMPARE(target.fieldDef(0).name, u"A"_s);
+    QCOMPARE(target.RecordCount(), 1);
     if (!catchErrors)
         QCOMPARE(errorReports, QStringList{u"bozuk cevap"_s});
 }
@@ -376,7 +382,7 @@ void TestConnection::backgroundFetchIgnoresSecondStartWhilePending()
     BackgroundFetch fetch;
     fetch.window = &window;
     fetch.target = &target;
-    fetch.call = [&](DataSnapConnection &) {
+    fetch.call = [&](DataSnapConnection &, dataset::ClientDataSet &) {
         ++calls;
         release.acquire();
     };
@@ -391,6 +397,42 @@ void TestConnection::backgroundFetchIgnoresSecondStartWhilePending()
     release.release();
     QVERIFY(StartBackgroundFetch(*bagc, fetch)); // a later show fetches again
     QTRY_COMPARE(finishes, 2);
+}
+
+// A window closed while its fetch runs (the program quitting during a search): the worker ends
+// on its own data set, and nothing reaches the window or its data set, which are gone.
+void TestConnection::windowClosedDuringTheFetch()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    auto bagc = connectionTo(server.serverPort());
+    auto window = std::make_unique<QWidget>();
+    auto *target = new dataset::ClientDataSet(window.get());
+    QSemaphore started, release;
+    std::atomic<bool> loadedAfterClose = false;
+    bool finished = false;
+
+    BackgroundFetch fetch;
+    fetch.window = window.get();
+    fetch.target = target;
+    fetch.call = [&](DataSnapConnection &, dataset::ClientDataSet &into) {
+        started.release();
+        release.acquire();
+        into.CreateDataSet({{u"A"_s, dataset::FieldType::Integer}});
+        for (int i = 0; i < 1000; ++i)
+            into.Append();
+        loadedAfterClose = true;
+    };
+    fetch.caption = [&](int) { finished = true; };
+    fetch.finish = [&](bool) { finished = true; };
+    QVERIFY(StartBackgroundFetch(*bagc, fetch));
+    QVERIFY(started.tryAcquire(1, 5000));
+    window.reset(); // the data set goes with it
+    release.release();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    QCoreApplication::processEvents();
+    QVERIFY(loadedAfterClose);
+    QVERIFY(!finished);
 }
 
 void TestConnection::foregroundCall()

@@ -99,6 +99,13 @@ void ClientDataSet::LoadTable(Table &&table)
     notifyReset();
 }
 
+Table ClientDataSet::TakeTable()
+{
+    Table taken = std::move(m_table);
+    Close();
+    return taken;
+}
+
 void ClientDataSet::Close()
 {
     m_table = Table();

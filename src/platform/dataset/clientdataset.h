@@ -65,6 +65,8 @@ public:
     bool Active() const { return m_active; }
     /// Takes over a whole table (columns and rows) and opens the data set on its first row.
     void LoadTable(Table &&table);
+    /// Hands the whole table over and closes the data set.
+    Table TakeTable();
     /// Removes every row, keeping the columns.
     void EmptyDataSet();
     /// The table behind the data set, for models and exports.
