@@ -14,6 +14,7 @@
 #include "server/schema.h"
 #include "server/seed.h"
 #include "support/fakeserver.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -124,22 +125,7 @@ class TestStokayarinti : public QObject
     }
 
     // Runs `act` on the add-to-cart dialog once it is open modally.
-    void whenDialogOpens(std::function<void(Tstokayarinti &)> act)
-    {
-        auto *timer = new QTimer(this);
-        timer->setInterval(10);
-        auto tries = std::make_shared<int>(0);
-        connect(timer, &QTimer::timeout, this, [timer, tries, act] {
-            auto *d = qobject_cast<Tstokayarinti *>(QApplication::activeModalWidget());
-            if (!d && ++*tries < 500)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            if (d)
-                act(*d);
-        });
-        timer->start();
-    }
+    void whenDialogOpens(std::function<void(Tstokayarinti &)> act) { testsupport::onModal<Tstokayarinti>(this, act); }
 
 private slots:
     void initTestCase()
