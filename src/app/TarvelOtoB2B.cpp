@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "style.h"
+#include "platform/ui/uithread.h"
 #include "utils.h"
 
 #include <QApplication>
@@ -26,6 +27,9 @@ int main(int argc, char *argv[])
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
     applyVisualStyle(app);
+    // After the main event loop no hand-over to the user-interface thread can run: workers
+    // still busy at quitting drop theirs instead of waiting for ever.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { uithread::setQuitting(true); });
     TForm1 window;
     window.FormCreate();
     window.showMaximized();

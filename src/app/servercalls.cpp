@@ -4,6 +4,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/ui/uihooks.h"
+#include "platform/ui/uithread.h"
 #include "utils.h"
 
 #include <QCoreApplication>
@@ -45,7 +46,8 @@ bool BaglantiAc(datasnap::DataSnapConnection &connection, int flag)
 {
     connection.Close();
     bool open = false;
-    for (int attempt = 0; attempt < MaxAttempts && !open; ++attempt) {
+    // No further attempts once the program is quitting: nobody waits for the answer.
+    for (int attempt = 0; attempt < MaxAttempts && !open && !uithread::quitting(); ++attempt) {
         try {
             connection.Open();
             open = true;

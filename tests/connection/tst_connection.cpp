@@ -5,8 +5,10 @@
 #include "platform/dataset/numberformat.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/ui/uihooks.h"
+#include "platform/ui/uithread.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -15,6 +17,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
+#include <thread>
 
 using datasnap::DataSnapConnection;
 using namespace Qt::StringLiterals;
@@ -94,6 +97,7 @@ private slots:
     void backgroundFetchErrors();
     void backgroundFetchIgnoresSecondStartWhilePending();
     void windowClosedDuringTheFetch();
+    void handOverWhileQuitting();
     void foregroundCall();
 };
 
@@ -433,6 +437,41 @@ void TestConnection::windowClosedDuringTheFetch()
     QCoreApplication::processEvents();
     QVERIFY(loadedAfterClose);
     QVERIFY(!finished);
+}
+
+// A worker handing a call to the user-interface thread waits until it has run there; once the
+// program is quitting (no event loop will run it) a hand-over not yet started is dropped and the
+// worker goes on instead of waiting for ever; one already running is finished first.
+void TestConnection::handOverWhileQuitting()
+{
+    const auto cleanup = qScopeGuard([] { uithread::setQuitting(false); });
+    int ran = 0;
+    std::thread worker([&] { uithread::runOnUiThread([&] { ++ran; }); });
+    QTRY_COMPARE(ran, 1); // the test's event loop runs it; the worker then ends
+    worker.join();
+
+    std::atomic<bool> workerDone = false;
+    std::thread stuck([&] {
+        uithread::runOnUiThread([&] { ++ran; });
+        workerDone = true;
+    });
+    QThread::msleep(100); // the user-interface thread runs no events: the worker waits
+    QVERIFY(!workerDone);
+    uithread::setQuitting(true);
+    stuck.join(); // returns: the hand-over was dropped
+    QCoreApplication::processEvents();
+    QCOMPARE(ran, 1);
+
+    // Asked after quitting began: dropped at once, the worker is not blocked.
+    std::thread late([&] { uithread::runOnUiThread([&] { ++ran; }); });
+    late.join();
+    QCoreApplication::processEvents();
+    QCOMPARE(ran, 1);
+
+    // BaglantiAc makes no attempts once quitting.
+    auto down = connectionTo(closedPort());
+    QVERIFY(!BaglantiAc(*down, 0));
+    QVERIFY(plainMessages.isEmpty());
 }
 
 void TestConnection::foregroundCall()
