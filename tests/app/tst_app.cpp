@@ -12,11 +12,10 @@
 #include "requests/dosyaindiru.h"
 #include "requests/formistekyeniu.h"
 #include "sales/seccariu.h"
-#include "server/dealerserver.h"
 #include "server/proxim.h"
 #include "server/schema.h"
-#include "server/seed.h"
 #include "support/fakeserver.h"
+#include "support/loopbackdealer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,8 +42,7 @@ class TestApp : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    std::unique_ptr<dealer::DealerServer> server;
-    QString db;
+    testsupport::LoopbackDealer server;
     QList<uihooks::Message> boxes;
     QStringList plain;
     QList<int> exits;
@@ -53,10 +51,10 @@ class TestApp : public QObject
     {
         QFile ini(dir.filePath(u"tarvel.ini"_s));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        const QString base = u"http://127.0.0.1:%1"_s.arg(server->port());
+        const QString base = u"http://127.0.0.1:%1"_s.arg(server.port());
         ini.write(u"[ayarlar]\nSunucuAdresi=127.0.0.1\nPort=%1\nBayiDisIp=%2\nBayiLanAdresi=127.0.0.1\n"
                   "DisIpServisi=%3/ip\nIndirmeSunucusu=%3\nWebSitesi=%3/\nVeriKlasoru=%4\nBelgelerKlasoru=%5\n"_s
-                      .arg(server->port())
+                      .arg(server.port())
                       .arg(dealerPublicIp, base, dir.filePath(u"data"_s), dir.filePath(u"docs"_s))
                       .toUtf8());
         ini.close();
@@ -80,13 +78,9 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        db = dir.filePath(u"dealer.sqlite"_s);
-        dealer::createDatabase(db);
-        dealer::seedDatabase(db, {200, 3});
-        dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
-        server = std::make_unique<dealer::DealerServer>(db);
-        QVERIFY(server->bind(u"127.0.0.1"_s, 0));
-        server->start();
+        server.prepare({200, 3});
+        dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+        QVERIFY(server.serve());
         writeConfig();
     }
     void init()
@@ -103,7 +97,7 @@ private slots:
         uihooks::setShellOpenHandler([](const QString &, const QString &) { return true; });
         QFile::remove(Tgirisform::settingsFile());
     }
-    void cleanupTestCase() { server.reset(); }
+    void cleanupTestCase() { server.stop(); }
 
     void frameHasPagesAndMenus();
     void userTypeSetUp_data();
@@ -259,7 +253,7 @@ void TestApp::loginSucceeds()
     QCOMPARE(bilgi.Disip(), u"127.0.0.1"_s);
     QCOMPARE(bilgi.BILGISAYARID(), BilgisayarIdAl());
     QCOMPARE(SunucuAdresi(), u"127.0.0.1"_s);
-    QCOMPARE(bagc.param(datasnap::DataSnapConnection::Port), QString::number(server->port()));
+    QCOMPARE(bagc.param(datasnap::DataSnapConnection::Port), QString::number(server.port()));
     // The settings file: UTF-8 keys as they stand, the password written even when not remembered.
     QFile ini(Tgirisform::settingsFile());
     QVERIFY(ini.open(QIODevice::ReadOnly));
@@ -285,7 +279,7 @@ void TestApp::loginRefusals()
     QFETCH(QString, password);
     QFETCH(bool, active);
     QFETCH(bool, saved);
-    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, active, 5});
+    dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, active, 5});
     TSonucBilgisi bilgi;
     datasnap::DataSnapConnection bagc;
     Tgirisform login(&bagc, &bilgi);
@@ -297,14 +291,14 @@ void TestApp::loginRefusals()
     QCOMPARE(login.findChild<QPushButton *>(u"Button1"_s)->text(), u"Giriş!"_s);
     QVERIFY(login.result() != QDialog::Accepted);
     QCOMPARE(QFile::exists(Tgirisform::settingsFile()), saved);
-    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+    dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
 }
 
 void TestApp::lowerCaseServerRecordNeverMatches()
 {
     {
         QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"lower"_s);
-        sql.setDatabaseName(db);
+        sql.setDatabaseName(server.databasePath());
         QVERIFY(sql.open());
         QSqlQuery q(sql);
         QVERIFY(q.exec(u"UPDATE machines SET sifre = 'gizli' WHERE bilgisayarid = '%1'"_s.arg(BilgisayarIdAl())));
@@ -316,7 +310,7 @@ void TestApp::lowerCaseServerRecordNeverMatches()
     typeLogin(login, u"ali"_s, u"gizli"_s); // typed "gizli" becomes "GIZLI"
     QTRY_COMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, u"Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"_s);
-    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+    dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
 }
 
 void TestApp::dealersOwnAddressUsesTheLan()
@@ -326,7 +320,7 @@ void TestApp::dealersOwnAddressUsesTheLan()
     QFile ini(dir.filePath(u"tarvel.ini"_s));
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(u"[ayarlar]\nSunucuAdresi=sunucu.invalid\nPort=%1\nBayiDisIp=127.0.0.1\nBayiLanAdresi=127.0.0.1\n"
-              "DisIpServisi=http://127.0.0.1:%1/ip\nVeriKlasoru=%2\nBelgelerKlasoru=%3\n"_s.arg(server->port())
+              "DisIpServisi=http://127.0.0.1:%1/ip\nVeriKlasoru=%2\nBelgelerKlasoru=%3\n"_s.arg(server.port())
                   .arg(dir.filePath(u"data"_s), dir.filePath(u"docs"_s))
                   .toUtf8());
     ini.close();
@@ -380,14 +374,14 @@ void TestApp::rememberedLogin()
 
 void TestApp::unknownMachineGetsTheRequestForm()
 {
-    dealer::registerMachine(db, {u"BASKA"_s, u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+    dealer::registerMachine(server.databasePath(), {u"BASKA"_s, u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
     QSqlDatabase::database(); // keep the default connection untouched
     TSonucBilgisi bilgi;
     datasnap::DataSnapConnection bagc;
     // This machine's identifier is unknown once it is renamed on the server.
     {
         QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"rename"_s);
-        sql.setDatabaseName(db);
+        sql.setDatabaseName(server.databasePath());
         QVERIFY(sql.open());
         QSqlQuery q(sql);
         QVERIFY(q.exec(u"DELETE FROM machines WHERE bilgisayarid = '%1'"_s.arg(BilgisayarIdAl())));
@@ -399,12 +393,12 @@ void TestApp::unknownMachineGetsTheRequestForm()
     typeLogin(login, u"ali"_s, u"gizli"_s);
     QTRY_COMPARE(exits, QList<int>{0});
     QCOMPARE(address, u"http://127.0.0.1/formmailgonder.aspx?carino=0&kullanici= &id="_s + BilgisayarIdAl());
-    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+    dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
 }
 
 void TestApp::otherVersionOpensTheUpdateFirst()
 {
-    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 7});
+    dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 7});
     TSonucBilgisi bilgi;
     datasnap::DataSnapConnection bagc;
     Tgirisform login(&bagc, &bilgi);
@@ -413,7 +407,7 @@ void TestApp::otherVersionOpensTheUpdateFirst()
     typeLogin(login, u"ali"_s, u"yanlis"_s); // the update comes before the password check
     QTRY_COMPARE(updateVersion, 7);
     QTRY_COMPARE(boxes.size(), 1);
-    dealer::registerMachine(db, {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
+    dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
 }
 
 void TestApp::updateWindow()
@@ -441,11 +435,9 @@ void TestApp::updateWindow()
 void TestApp::customerSelection()
 {
     datasnap::DataSnapConnection bagc;
-    bagc.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
-    bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(server->port()));
+    server.pointAt(bagc);
     datasnap::DataSnapConnection probe;
-    probe.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
-    probe.setParam(datasnap::DataSnapConnection::Port, QString::number(server->port()));
+    server.pointAt(probe);
     probe.Open();
     TSonucBilgisi rep = *TServerMethods1Client(&probe).BuyukGetir(u"DEMO-SATICI"_s);
 
@@ -483,8 +475,7 @@ void TestApp::customerSelection()
 void TestApp::customerReport()
 {
     datasnap::DataSnapConnection bagc;
-    bagc.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
-    bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(server->port()));
+    server.pointAt(bagc);
     TSonucBilgisi rep;
     rep.SetMusteriTipi(2);
     Tseccari window;
@@ -521,8 +512,7 @@ void TestApp::shortReportLeavesNoFile()
                 R"(["SATICISI",26,0,0,0,4,0,0,false,false,0,false,false]],"CARINO":[77],"SATICISI":["X"]}]})");
     fake.answer(R"({"result":[100,[37,80,68,70]]})");
     datasnap::DataSnapConnection bagc;
-    bagc.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
-    bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(fake.port()));
+    testsupport::pointAt(bagc, fake.port());
     TSonucBilgisi rep;
     Tseccari window;
     window.bag = &bagc;

@@ -6,14 +6,10 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/uihooks.h"
-#include "server/dealerserver.h"
-#include "server/proxim.h"
-#include "server/schema.h"
-#include "server/seed.h"
+#include "support/loopbackdealer.h"
 
 #include <QLabel>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -22,30 +18,25 @@ class TestCartPage : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<dealer::DealerServer> server;
+    testsupport::LoopbackDealer server;
     QList<uihooks::Message> boxes;
     int answer = mrEvet;
 
     std::unique_ptr<TForm1> window(int carino)
     {
         auto w = std::make_unique<TForm1>();
-        w->bagc.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
-        w->bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(server->port()));
+        server.pointAt(w->bagc);
         w->sbilgi.SetCARINO(carino);
         return w;
     }
     // Empties the customer's cart on the server and adds lines of the given stock numbers.
     void fillCart(TForm1 &w, const QList<int> &stocks)
     {
-        datasnap::DataSnapConnection c;
-        c.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
-        c.setParam(datasnap::DataSnapConnection::Port, QString::number(server->port()));
-        c.Open();
-        TServerMethods1Client p(&c);
-        p.SepetHepsiniSil(w.sbilgi);
-        for (int s : stocks)
-            p.SepetEkle2(w.sbilgi, w.sbilgi.CARINO(), s, u"X"_s, u"Y"_s, 2, 20, 1, 0, 0, 0, 0, 0, 0);
+        server.call([&](TServerMethods1Client &p) {
+            p.SepetHepsiniSil(w.sbilgi);
+            for (int s : stocks)
+                p.SepetEkle2(w.sbilgi, w.sbilgi.CARINO(), s, u"X"_s, u"Y"_s, 2, 20, 1, 0, 0, 0, 0, 0, 0);
+        });
     }
     static QString text(TForm1 &w, const char *label)
     {
@@ -56,12 +47,7 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        const QString db = dir.filePath(u"dealer.sqlite"_s);
-        dealer::createDatabase(db);
-        dealer::seedDatabase(db, {200, 9});
-        server = std::make_unique<dealer::DealerServer>(db);
-        QVERIFY(server->bind(u"127.0.0.1"_s, 0));
-        server->start();
+        QVERIFY(server.start({200, 9}));
     }
     void init()
     {
@@ -74,7 +60,7 @@ private slots:
         uihooks::setPlainMessageHandler([](const QString &) {});
         uihooks::setSleepHandler([](int) {});
     }
-    void cleanupTestCase() { server.reset(); }
+    void cleanupTestCase() { server.stop(); }
 
     void totals_data();
     void totals();

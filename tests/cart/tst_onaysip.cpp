@@ -5,10 +5,8 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/ui/uihooks.h"
-#include "server/dealerserver.h"
 #include "server/proxim.h"
-#include "server/schema.h"
-#include "server/seed.h"
+#include "support/loopbackdealer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,7 +18,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -31,9 +28,7 @@ class TestOnaySip : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString db;
-    std::unique_ptr<dealer::DealerServer> server;
+    testsupport::LoopbackDealer server;
     DataSnapConnection bagc;
     TSonucBilgisi customer; // DEMO-MUSTERI's record
     QList<uihooks::Message> boxes;
@@ -81,17 +76,6 @@ class TestOnaySip : public QObject
         return q.value(0).toInt();
     }
 
-    // A proxy call on a connection of its own, outside the code under test.
-    template <typename Call> auto direct(Call &&call)
-    {
-        DataSnapConnection c;
-        c.setParam(DataSnapConnection::HostName, u"127.0.0.1"_s);
-        c.setParam(DataSnapConnection::Port, QString::number(server->port()));
-        c.Open();
-        TServerMethods1Client proxy(&c);
-        return call(proxy);
-    }
-
     // Answers the confirmation window each time it runs modally and counts the windows seen.
     struct Answerer
     {
@@ -115,19 +99,12 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        QVERIFY(dir.isValid());
-        db = dir.filePath(u"dealer.sqlite"_s);
-        dealer::createDatabase(db);
-        dealer::seedDatabase(db, {200, 3});
-        server = std::make_unique<dealer::DealerServer>(db);
-        QVERIFY(server->bind(u"127.0.0.1"_s, 0));
-        server->start();
-        bagc.setParam(DataSnapConnection::HostName, u"127.0.0.1"_s);
-        bagc.setParam(DataSnapConnection::Port, QString::number(server->port()));
-        customer = *direct([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUSTERI"_s); });
+        QVERIFY(server.start({200, 3}));
+        server.pointAt(bagc);
+        customer = *server.call([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUSTERI"_s); });
         QVERIFY(customer.CARINO() > 0);
         QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"tst_onaysip"_s);
-        sql.setDatabaseName(db);
+        sql.setDatabaseName(server.databasePath());
         QVERIFY(sql.open());
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
@@ -137,7 +114,7 @@ private slots:
     {
         boxes.clear();
         errors.clear();
-        bagc.setParam(DataSnapConnection::Port, QString::number(server->port()));
+        server.pointAt(bagc); // a test may have pointed it elsewhere
         uihooks::setMessageHandler([this](const uihooks::Message &m) {
             boxes << m;
             return mrTamam;
@@ -150,7 +127,7 @@ private slots:
     void cleanupTestCase()
     {
         QSqlDatabase::removeDatabase(u"tst_onaysip"_s);
-        server.reset();
+        server.stop();
     }
 
     void windowAndSummary();
@@ -322,7 +299,7 @@ void TestOnaySip::submission()
     while (q.next())
         stock << q.value(0).toInt();
     dataset::ClientDataSet sepet;
-    direct([&](TServerMethods1Client &p) {
+    server.call([&](TServerMethods1Client &p) {
         p.SepetHepsiniSil(customer);
         for (int stokno : stock)
             p.SepetEkle2(customer, carino, stokno, QString(), QString(), 1, 20, 0, 0, customer.Sirano(), 0, 0, 0, 0);
@@ -332,7 +309,7 @@ void TestOnaySip::submission()
         if (marksGoneOnServer)
             p.SepetSecimGuncelle(cart.value(0, cart.findColumn(u"SIRANO"_s)).toInt(), 0);
     });
-    const auto orders = [&] { return direct([&](TServerMethods1Client &p) { return p.OncekiSiparisler(carino); }); };
+    const auto orders = [&] { return server.call([&](TServerMethods1Client &p) { return p.OncekiSiparisler(carino); }); };
     const int ordersBefore = orders().rowCount();
 
     const auto answerer = answerWindows([evet, note](TONAYSIP *w) {
@@ -365,7 +342,7 @@ void TestOnaySip::submission()
         QCOMPARE(field(u"KARGOADI"_s), u"TARVEL LOJİSTİK"_s);
         QCOMPARE(after.value(0, after.findColumn(u"VERENIDNO"_s)).toInt(), customer.Sirano());
     }
-    QCOMPARE(direct([&](TServerMethods1Client &p) { return p.SepetVer2(carino); }).rowCount(), cartLinesAfter);
+    QCOMPARE(server.call([&](TServerMethods1Client &p) { return p.SepetVer2(carino); }).rowCount(), cartLinesAfter);
 }
 
 void TestOnaySip::nothingMarked_data()

@@ -9,11 +9,9 @@
 #include "platform/ui/uihooks.h"
 #include "platform/widgets/numberedit.h"
 #include "platform/widgets/spinedit.h"
-#include "server/dealerserver.h"
 #include "server/proxim.h"
-#include "server/schema.h"
-#include "server/seed.h"
 #include "support/fakeserver.h"
+#include "support/loopbackdealer.h"
 #include "support/modal.h"
 
 #include <QApplication>
@@ -23,11 +21,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+using testsupport::connectionTo;
 using Source = Tstokayarinti::Source;
 
 Q_DECLARE_METATYPE(Tstokayarinti::Source)
@@ -89,21 +87,11 @@ class TestStokayarinti : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<dealer::DealerServer> server;
-    QString db;
+    testsupport::LoopbackDealer server;
     TSonucBilgisi session;
     QList<uihooks::Message> boxes;
     QStringList plain;
     QStringList errors;
-
-    std::unique_ptr<datasnap::DataSnapConnection> connectionTo(int port)
-    {
-        auto c = std::make_unique<datasnap::DataSnapConnection>();
-        c->setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
-        c->setParam(datasnap::DataSnapConnection::Port, QString::number(port));
-        return c;
-    }
 
     QVariant scalar(const QString &sql, const QVariantList &values = {})
     {
@@ -119,9 +107,7 @@ class TestStokayarinti : public QObject
     // The cart as the cart page would fetch it.
     void loadCart(dataset::ClientDataSet &sepet)
     {
-        auto bagc = connectionTo(server->port());
-        bagc->Open();
-        sepet.LoadTable(TServerMethods1Client(bagc.get()).SepetVer2(session.CARINO()));
+        sepet.LoadTable(server.call([&](TServerMethods1Client &p) { return p.SepetVer2(session.CARINO()); }));
     }
 
     // Runs `act` on the add-to-cart dialog once it is open modally.
@@ -131,18 +117,11 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        db = dir.filePath(u"dealer.sqlite"_s);
-        dealer::createDatabase(db);
-        dealer::seedDatabase(db, {200, 3});
-        server = std::make_unique<dealer::DealerServer>(db);
-        QVERIFY(server->bind(u"127.0.0.1"_s, 0));
-        server->start();
-        auto bagc = connectionTo(server->port());
-        bagc->Open();
-        session = *TServerMethods1Client(bagc.get()).BuyukGetir(u"DEMO-MUSTERI"_s);
+        QVERIFY(server.start({200, 3}));
+        session = *server.call([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUSTERI"_s); });
         QVERIFY(session.CARINO() > 0);
         QSqlDatabase probe = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"probe"_s);
-        probe.setDatabaseName(db);
+        probe.setDatabaseName(server.databasePath());
         QVERIFY(probe.open());
     }
     void init()
@@ -161,7 +140,7 @@ private slots:
     void cleanupTestCase()
     {
         QSqlDatabase::removeDatabase(u"probe"_s);
-        server.reset();
+        server.stop();
     }
 
     void captionsAndPrices_data();
@@ -300,14 +279,10 @@ void TestStokayarinti::addFromStockListThroughServer()
     const int pack = scalar(u"SELECT ozelkod1 FROM stock WHERE stokno = ?"_s, {stokno}).toInt();
 
     dataset::ClientDataSet stok;
-    {
-        auto probe = connectionTo(server->port());
-        probe->Open();
-        stok.LoadTable(TServerMethods1Client(probe.get()).StokAraGetir(barkod, session));
-    }
+    stok.LoadTable(server.call([&](TServerMethods1Client &p) { return p.StokAraGetir(barkod, session); }));
     QVERIFY(stok.Locate(u"STOK_STOKNO"_s, stokno));
     const int linesBefore = scalar(u"SELECT count(*) FROM cart WHERE carino = ?"_s, {carino}).toInt();
-    auto bagc = connectionTo(server->port());
+    auto bagc = connectionTo(server.port());
     int reloads = 0;
 
     // "Vazgeç" sends nothing.
@@ -355,11 +330,9 @@ void TestStokayarinti::updateModeChangesTheLine()
     // The pack comes from a stock row only when it stands on the same item.
     dataset::ClientDataSet stok;
     {
-        auto probe = connectionTo(server->port());
-        probe->Open();
-        stok.LoadTable(TServerMethods1Client(probe.get()).YenilerVer2(carino));
+        stok.LoadTable(server.call([&](TServerMethods1Client &p) { return p.YenilerVer2(carino); }));
         const QString barkod = scalar(u"SELECT barkod FROM stock WHERE stokno = ?"_s, {stokno}).toString();
-        dataset::Table found = TServerMethods1Client(probe.get()).StokAraGetir(barkod, session);
+        dataset::Table found = server.call([&](TServerMethods1Client &p) { return p.StokAraGetir(barkod, session); });
         stok.First();
         if (stok.FieldByName(u"STOK_STOKNO"_s).Value() == stokno)
             stok.Next();
@@ -370,7 +343,7 @@ void TestStokayarinti::updateModeChangesTheLine()
         QVERIFY(stok.Locate(u"STOK_STOKNO"_s, stokno));
     }
 
-    auto bagc = connectionTo(server->port());
+    auto bagc = connectionTo(server.port());
     int reloads = 0;
     QString quantityShown;
     QString vatShown;
@@ -424,7 +397,7 @@ void TestStokayarinti::pictures()
     int port = fake.port();
     if (answer.isEmpty()) {
         stokno = scalar(u"SELECT min(stokno) FROM stock WHERE resim = ?"_s, {hasPicture ? 1 : 0}).toInt();
-        port = server->port();
+        port = server.port();
     } else {
         fake.answer(answer.toStdString());
     }

@@ -14,10 +14,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/ui/uihooks.h"
 #include "platform/widgets/spinedit.h"
-#include "server/dealerserver.h"
-#include "server/proxim.h"
-#include "server/schema.h"
-#include "server/seed.h"
+#include "support/loopbackdealer.h"
 #include "support/modal.h"
 
 #include <QComboBox>
@@ -29,7 +26,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -39,20 +35,9 @@ class TestTypicalOrder : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<dealer::DealerServer> server;
+    testsupport::LoopbackDealer server;
     QList<uihooks::Message> boxes;
 
-    template <typename F>
-    auto direct(F call)
-    {
-        datasnap::DataSnapConnection c;
-        c.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
-        c.setParam(datasnap::DataSnapConnection::Port, QString::number(server->port()));
-        c.Open();
-        TServerMethods1Client p(&c);
-        return call(p);
-    }
     static QVariant scalar(const QString &sql)
     {
         QSqlQuery q(QSqlDatabase::database(u"probe"_s));
@@ -79,14 +64,9 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        const QString db = dir.filePath(u"dealer.sqlite"_s);
-        dealer::createDatabase(db);
-        dealer::seedDatabase(db, {300, 7});
-        server = std::make_unique<dealer::DealerServer>(db);
-        QVERIFY(server->bind(u"127.0.0.1"_s, 0));
-        server->start();
+        QVERIFY(server.start({300, 7}));
         QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"probe"_s);
-        sql.setDatabaseName(db);
+        sql.setDatabaseName(server.databasePath());
         QVERIFY(sql.open());
         uihooks::setMessageHandler([this](const uihooks::Message &m) {
             boxes << m;
@@ -98,7 +78,7 @@ private slots:
     void cleanupTestCase()
     {
         QSqlDatabase::database(u"probe"_s).close();
-        server.reset();
+        server.stop();
     }
 
     void searchAddMarkAndSend();
@@ -107,12 +87,11 @@ private slots:
 void TestTypicalOrder::searchAddMarkAndSend()
 {
     TForm1 w;
-    w.bagc.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
-    w.bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(server->port()));
-    w.sbilgi = *direct([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUSTERI"_s); });
+    server.pointAt(w.bagc);
+    w.sbilgi = *server.call([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUSTERI"_s); });
     const int carino = w.sbilgi.CARINO();
     QVERIFY(carino > 0);
-    direct([&](TServerMethods1Client &p) { return p.SepetHepsiniSil(w.sbilgi); });
+    server.call([&](TServerMethods1Client &p) { return p.SepetHepsiniSil(w.sbilgi); });
     w.resize(1350, 700);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

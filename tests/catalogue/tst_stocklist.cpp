@@ -7,15 +7,12 @@
 #include "platform/grid/columnlayout.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/uihooks.h"
-#include "server/dealerserver.h"
-#include "server/schema.h"
-#include "server/seed.h"
+#include "support/loopbackdealer.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,15 +21,13 @@ class TestStockList : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<dealer::DealerServer> server;
+    testsupport::LoopbackDealer server;
     QList<uihooks::Message> boxes;
 
     std::unique_ptr<TForm1> window()
     {
         auto w = std::make_unique<TForm1>();
-        w->bagc.setParam(datasnap::DataSnapConnection::HostName, u"127.0.0.1"_s);
-        w->bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(server->port()));
+        server.pointAt(w->bagc);
         w->sbilgi.SetCARINO(1);
         w->sbilgi.SetMusteriTipi(5);
         return w;
@@ -47,12 +42,7 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        const QString db = dir.filePath(u"dealer.sqlite"_s);
-        dealer::createDatabase(db);
-        dealer::seedDatabase(db, {300, 5});
-        server = std::make_unique<dealer::DealerServer>(db);
-        QVERIFY(server->bind(u"127.0.0.1"_s, 0));
-        server->start();
+        QVERIFY(server.start({300, 5}));
     }
     void init()
     {
@@ -64,7 +54,7 @@ private slots:
         uihooks::setPlainMessageHandler([](const QString &) {});
         uihooks::setSleepHandler([](int) {});
     }
-    void cleanupTestCase() { server.reset(); }
+    void cleanupTestCase() { server.stop(); }
 
     void typedLettersAreFolded();
     void shortTextWarns_data();

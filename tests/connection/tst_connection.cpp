@@ -6,6 +6,7 @@
 #include "platform/datasnap/dsconnection.h"
 #include "platform/ui/uihooks.h"
 #include "platform/ui/uithread.h"
+#include "support/loopback.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -21,6 +22,7 @@
 
 using datasnap::DataSnapConnection;
 using namespace Qt::StringLiterals;
+using testsupport::connectionTo;
 
 namespace {
 
@@ -30,14 +32,6 @@ quint16 closedPort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
-}
-
-std::unique_ptr<DataSnapConnection> connectionTo(quint16 port)
-{
-    auto c = std::make_unique<DataSnapConnection>();
-    c->setParam(DataSnapConnection::HostName, u"127.0.0.1"_s);
-    c->setParam(DataSnapConnection::Port, QString::number(port));
-    return c;
 }
 
 } // namespace

@@ -4,17 +4,15 @@
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/datasnap/streamcopy.h"
-#include "server/dealerserver.h"
 #include "server/proxim.h"
 #include "server/schema.h"
-#include "server/seed.h"
+#include "support/loopbackdealer.h"
 
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 #include <httplib.h>
 
@@ -25,9 +23,7 @@ class TestDealer : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString file;
-    std::unique_ptr<dealer::DealerServer> server;
+    testsupport::LoopbackDealer server;
     std::unique_ptr<DataSnapConnection> connection;
     TSonucBilgisi customer; // DEMO-MUSTERI's record
     TSonucBilgisi rep;      // DEMO-SATICI's record
@@ -66,16 +62,8 @@ class TestDealer : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        file = dir.filePath(u"dealer.sqlite"_s);
-        dealer::createDatabase(file);
-        dealer::seedDatabase(file, dealer::SeedOptions{400, 7});
-        server = std::make_unique<dealer::DealerServer>(file);
-        QVERIFY(server->bind(u"127.0.0.1"_s, 0));
-        server->start();
-        connection = std::make_unique<DataSnapConnection>();
-        connection->setParam(DataSnapConnection::HostName, u"127.0.0.1"_s);
-        connection->setParam(DataSnapConnection::Port, QString::number(server->port()));
+        QVERIFY(server.start({400, 7}));
+        connection = testsupport::connectionTo(server.port());
         auto p = proxy();
         customer = *p.BuyukGetir(u"DEMO-MUSTERI"_s);
         rep = *p.BuyukGetir(u"DEMO-SATICI"_s);
@@ -83,7 +71,7 @@ private slots:
     void cleanupTestCase()
     {
         connection.reset();
-        server.reset();
+        server.stop();
     }
 
     void login();
@@ -121,7 +109,7 @@ void TestDealer::login()
     QVERIFY(!unknown->Varmi());
     QCOMPARE(unknown->Version(), 5);
 
-    dealer::registerMachine(file, {u"YENI-PC"_s, u"ali"_s, u"gizli"_s, 3, 2, 0, false, 4});
+    dealer::registerMachine(server.databasePath(), {u"YENI-PC"_s, u"ali"_s, u"gizli"_s, 3, 2, 0, false, 4});
     const TSonucBilgisi registered = *p.BuyukGetir(u"YENI-PC"_s);
     QCOMPARE(registered.ADI(), u"ALI"_s);
     QCOMPARE(registered.AKTIF(), 0);
@@ -150,7 +138,7 @@ void TestDealer::stockSearch()
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"peek"_s);
     QString barkod, oem1, adi;
     {
-        db.setDatabaseName(file);
+        db.setDatabaseName(server.databasePath());
         QVERIFY(db.open());
         QSqlQuery q(db);
         QVERIFY(q.exec(u"SELECT barkod, oem1, adi FROM stock WHERE stokno = 12"_s) && q.next());
@@ -448,7 +436,7 @@ void TestDealer::requestsAreStored()
                               u"F"_s, u"G"_s, u"H"_s, u"I"_s, u"J"_s, u"K"_s, u"YENİ"_s, u"M"_s, QString()),
              1);
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"check"_s);
-    db.setDatabaseName(file);
+    db.setDatabaseName(server.databasePath());
     QVERIFY(db.open());
     {
         QSqlQuery q(db);
@@ -497,7 +485,7 @@ void TestDealer::badInputGetsClearErrors()
     QFETCH(QByteArray, path);
     QFETCH(QByteArray, body);
     QFETCH(QString, text);
-    httplib::Client http("127.0.0.1", server->port());
+    httplib::Client http("127.0.0.1", server.port());
     const std::string target = "/datasnap/rest/" + path.toStdString();
     auto res = verb == "GET" ? http.Get(target) : http.Post(target, body.toStdString(), "text/plain;charset=UTF-8");
     QVERIFY(res);
@@ -508,20 +496,20 @@ void TestDealer::badInputGetsClearErrors()
 
 void TestDealer::webAddresses()
 {
-    QCOMPARE(get(server->port(), "/ip"), std::string("127.0.0.1"));
-    QVERIFY(QString::fromStdString(get(server->port(), "/formmailgonder.aspx?carino=0&kullanici=%20&id=ABC"))
+    QCOMPARE(get(server.port(), "/ip"), std::string("127.0.0.1"));
+    QVERIFY(QString::fromStdString(get(server.port(), "/formmailgonder.aspx?carino=0&kullanici=%20&id=ABC"))
                 .contains(u"ABC"_s));
     QVERIFY(
-        QString::fromStdString(get(server->port(), "/odeme?carino=12&sube=MERKEZ&firmasi=%C3%87AKIR&bakiye=1.250,00"))
+        QString::fromStdString(get(server.port(), "/odeme?carino=12&sube=MERKEZ&firmasi=%C3%87AKIR&bakiye=1.250,00"))
             .contains(u"ÇAKIR"_s));
-    QVERIFY(get(server->port(), "/exe/TarvelSetup.exe").size() > 10);
+    QVERIFY(get(server.port(), "/exe/TarvelSetup.exe").size() > 10);
 
     // A body over the limit is refused with a clear answer, and the server keeps serving.
-    httplib::Client http("127.0.0.1", server->port());
+    httplib::Client http("127.0.0.1", server.port());
     auto res = http.Post("/datasnap/rest/TServerMethods1/%22SepetSayisi%22/", std::string(3 << 20, 'x'),
                          "text/plain;charset=UTF-8");
     QVERIFY(!res || res->status == 413);
-    QCOMPARE(get(server->port(), "/ip"), std::string("127.0.0.1"));
+    QCOMPARE(get(server.port(), "/ip"), std::string("127.0.0.1"));
 }
 
 void TestDealer::manyClientsConnectAtOnce()
@@ -530,9 +518,7 @@ void TestDealer::manyClientsConnectAtOnce()
     // first request must still be answered.
     std::vector<std::unique_ptr<DataSnapConnection>> clients;
     for (int i = 0; i < 40; ++i) {
-        auto c = std::make_unique<DataSnapConnection>();
-        c->setParam(DataSnapConnection::HostName, u"127.0.0.1"_s);
-        c->setParam(DataSnapConnection::Port, QString::number(server->port()));
+        auto c = testsupport::connectionTo(server.port());
         c->Open();
         clients.push_back(std::move(c));
     }

@@ -4,6 +4,7 @@
 #include "platform/datasnap/streamcopy.h"
 #include "server/proxim.h"
 #include "support/fakeserver.h"
+#include "support/loopback.h"
 
 #include <QTest>
 #include <functional>
@@ -165,9 +166,7 @@ std::vector<CatalogueCase> catalogue()
 
 std::unique_ptr<DataSnapConnection> openConnection(int port, int readTimeoutMs = 5000)
 {
-    auto c = std::make_unique<DataSnapConnection>();
-    c->setParam(DataSnapConnection::HostName, u"127.0.0.1"_s);
-    c->setParam(DataSnapConnection::Port, QString::number(port));
+    auto c = testsupport::connectionTo(port);
     c->setParam(DataSnapConnection::CommunicationTimeout, QString::number(readTimeoutMs));
     c->Open();
     return c;
