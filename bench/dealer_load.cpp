@@ -13,6 +13,7 @@
 //   dealer_load [--seconds 60] [--clients 32] [--items 5000] [--db FILE]
 //               [--server-binary PATH [--kill-after S]]
 
+#include "stats.h"
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/dsconnection.h"
 #include "server/dealerserver.h"
@@ -49,6 +50,8 @@ using namespace Qt::StringLiterals;
 using datasnap::DataSnapConnection;
 using datasnap::DataSnapError;
 using Clock = std::chrono::steady_clock;
+
+using bench::percentile;
 
 namespace {
 
@@ -598,15 +601,6 @@ private:
     QString m_name;
     QSqlDatabase m_db;
 };
-
-double percentile(std::vector<double> values, double q)
-{
-    if (values.empty())
-        return NAN;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 //
 // Each step is timed five times and the median reported, with ours ÷ baseline.
 
+#include "stats.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/dataset/numberformat.h"
@@ -30,6 +31,8 @@
 
 using namespace Qt::StringLiterals;
 using dataset::FieldType;
+
+using bench::median;
 
 namespace {
 
@@ -127,12 +130,6 @@ QList<grid::GridColumn> stockColumns()
             GridColumn(u"INDIRIMYAZI"_s, u"İndirim Oran"_s).withWeight(2).aligned(Qt::AlignHCenter),
             GridColumn(u"KDVDAHIL"_s, u"KDV Dahil Fiyat"_s).withWeight(3),
             GridColumn(QString(), u"Fiyat Bilgisi"_s).withId(u"FIYATBILGISI"_s).drawnBy(drawPrice).withWeight(2)};
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Timing

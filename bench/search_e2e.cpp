@@ -10,6 +10,7 @@
 //
 //   search_e2e [--items 200000] [--runs 3] [--target rows]
 
+#include "stats.h"
 #include "app/Unit1.h"
 #include "app/utils.h"
 #include "catalogue/stoklistesi.h"
@@ -34,13 +35,9 @@
 #include <httplib.h>
 #include <thread>
 
-namespace {
+using bench::median;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+namespace {
 
 int argument(const QStringList &args, const QString &name, int fallback)
 {

@@ -4,6 +4,7 @@
 // connection and proxy. Latency is what the client sees: request, server, transfer and decoding.
 // Plain timer program, never run by CI:  server_search [--items 200000]
 
+#include "stats.h"
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/datasnap/restcall.h"
@@ -34,6 +35,8 @@
 using namespace Qt::StringLiterals;
 using datasnap::DataSnapConnection;
 
+using bench::percentile;
+
 namespace {
 
 constexpr int ServerThreads = 64;
@@ -55,16 +58,6 @@ struct Latencies
     QString firstError;
     double wallSeconds = 0;
 };
-
-// Nearest-rank percentile.
-double percentile(std::vector<double> values, double q)
-{
-    if (values.empty())
-        return NAN;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
 
 double elapsedMs(const QElapsedTimer &timer)
 {

@@ -2,6 +2,7 @@
 // same bytes (the floor) and against QJsonDocument with a QVariant per cell (the naive way).
 // Plain timer program; run it by hand on a quiet machine:  table_decode [rows]
 
+#include "stats.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/tablecodec.h"
 #include "platform/datasnap/tablecodec_p.h"
@@ -21,6 +22,8 @@
 #include <vector>
 
 using dataset::FieldType;
+
+using bench::median;
 
 namespace {
 
@@ -251,12 +254,6 @@ void measure(Times &times, const std::function<void()> &prepare, const std::func
     sink += run();
     times.wall.push_back(double(timer.nsecsElapsed()) / 1e6);
     times.cpu.push_back(threadCpuMs() - cpuStart);
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace
