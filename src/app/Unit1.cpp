@@ -16,6 +16,7 @@
 #include "platform/widgets/htmlmarquee.h"
 #include "platform/widgets/picturemarquee.h"
 #include "sales/seccariu.h"
+#include "style.h"
 #include "utils.h"
 
 #include <QApplication>
@@ -33,14 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFont tahoma(int pixels, bool bold)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 struct PageInfo
 {

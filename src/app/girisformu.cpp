@@ -11,6 +11,7 @@
 #include "sales/seccariu.h"
 #include "server/proxim.h"
 #include "servercalls.h"
+#include "style.h"
 #include "utils.h"
 
 #include <QApplication>
@@ -89,15 +90,10 @@ QPixmap loginBackground(const QSize &size)
     g.setColorAt(0.55, QColor(22, 24, 99));
     g.setColorAt(1, QColor(0x1B, 0x1D, 0x28));
     p.fillRect(pixmap.rect(), g);
-    QFont title(QStringLiteral("Tahoma"));
-    title.setPixelSize(30);
-    title.setBold(true);
-    p.setFont(title);
+    p.setFont(tahoma(30, true));
     p.setPen(Qt::white);
     p.drawText(QRect(0, 40, size.width(), 40), Qt::AlignCenter, QStringLiteral("TARVEL OTO"));
-    title.setPixelSize(15);
-    title.setBold(false);
-    p.setFont(title);
+    p.setFont(tahoma(15));
     p.setPen(QColor(0xD2, 0xF0, 0xF9));
     p.drawText(QRect(0, 82, size.width(), 24), Qt::AlignCenter, QStringLiteral("B2B Sipariş Programı"));
     return pixmap;
@@ -121,10 +117,7 @@ Tgirisform::Tgirisform(datasnap::DataSnapConnection *bagim, TSonucBilgisi *Bilgi
     setObjectName(QStringLiteral("girisform"));
     setWindowTitle(QStringLiteral("Giriş"));
     setFixedSize(368, 550);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    setFont(font);
+    setFont(tahoma(13, true));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

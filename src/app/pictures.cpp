@@ -1,5 +1,7 @@
 #include "pictures.h"
 
+#include "style.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -165,16 +167,11 @@ QPixmap logo(int height)
     p.setPen(QPen(Qt::white, height * 0.07));
     p.drawLine(QPointF(height * 0.22, height * 0.32), QPointF(height * 0.64, height * 0.32));
     p.drawLine(QPointF(height * 0.43, height * 0.32), QPointF(height * 0.43, height * 0.72));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(height * 19 / 100);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(tahoma(height * 19 / 100, true));
     p.setPen(Dark);
     p.drawText(QRectF(height * 0.86, height * 0.12, width, height * 0.4), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("TARVEL"));
-    f.setPixelSize(height * 12 / 100);
-    f.setBold(false);
-    p.setFont(f);
+    p.setFont(tahoma(height * 12 / 100));
     p.setPen(Accent);
     p.drawText(QRectF(height * 0.86, height * 0.5, width, height * 0.3), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("OTOMOTİV"));

@@ -1,6 +1,7 @@
 #include "style.h"
 
 #include "platform/grid/fontsubstitutions.h"
+#include "platform/grid/gridstyle.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -20,4 +21,9 @@ void applyVisualStyle(QApplication &app)
     palette.setColor(QPalette::ButtonText, QColor(0x3D, 0x41, 0x4A));
     QApplication::setPalette(palette);
     app.setStyleSheet(QStringLiteral("QToolTip { color: white; background-color: #3D414A; border: 0; }"));
+}
+
+QFont tahoma(int pixels, bool bold)
+{
+    return grid::GridStyle::makeFont(QStringLiteral("Tahoma"), pixels, bold);
 }

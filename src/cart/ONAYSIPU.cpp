@@ -1,8 +1,10 @@
 #include "ONAYSIPU.h"
 
 #include "app/servercalls.h"
+#include "app/style.h"
 #include "app/utils.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/grid/gridstyle.h"
 #include "server/proxim.h"
 
 #include <QButtonGroup>
@@ -19,14 +21,6 @@
 namespace {
 
 const char *const KindIdProperty = "id";
-
-QFont makeFont(const QString &family, int pixels, bool bold)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 // Replaces the radio buttons of a kind group with one per row: the name (second column) as
 // caption, the integer id (first column) carried by the button.
@@ -99,13 +93,13 @@ TONAYSIP::TONAYSIP(QWidget *parent) : QDialog(parent)
     auto *noteColumn = new QVBoxLayout(noteBox);
     aciklamagir = new QPlainTextEdit(noteBox);
     aciklamagir->setObjectName(QStringLiteral("aciklamagir"));
-    aciklamagir->setFont(makeFont(QStringLiteral("Tahoma"), 11, true));
+    aciklamagir->setFont(tahoma(11, true));
     aciklamagir->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F9FB; }"));
     noteColumn->addWidget(aciklamagir);
     stripRow->addWidget(noteBox, 1);
 
     // Courier New keeps the three captions equally wide, so the values line up.
-    QFont fixed = makeFont(QStringLiteral("Courier New"), 16, true);
+    QFont fixed = grid::GridStyle::makeFont(QStringLiteral("Courier New"), 16, true);
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setFixedPitch(true);
     summaryLabel = new QLabel(this);
@@ -125,7 +119,7 @@ TONAYSIP::TONAYSIP(QWidget *parent) : QDialog(parent)
 
     auto *question = new QLabel(QStringLiteral("Yukarıda bilgileri verilen siparişi onaylıyor musunuz ?"), this);
     question->setObjectName(QStringLiteral("questionLabel"));
-    question->setFont(makeFont(QStringLiteral("Tahoma"), 20, true));
+    question->setFont(tahoma(20, true));
     question->setAlignment(Qt::AlignCenter);
 
     auto *buttonStrip = new QWidget(this);
@@ -138,7 +132,7 @@ TONAYSIP::TONAYSIP(QWidget *parent) : QDialog(parent)
     Button2->setObjectName(QStringLiteral("Button2"));
     for (QPushButton *b : {Button1, Button2}) {
         b->setFixedSize(128, 75);
-        b->setFont(makeFont(QStringLiteral("Tahoma"), 16, true));
+        b->setFont(tahoma(16, true));
         b->setAutoDefault(false);
     }
     buttonRow->addWidget(Button1);

@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "app/pictures.h"
 #include "app/servercalls.h"
+#include "app/style.h"
 #include "app/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
@@ -120,10 +121,7 @@ QLabel *totalLabel(const char *name, const QString &text, QWidget *parent, bool 
     auto *l = new QLabel(text, parent);
     if (name)
         l->setObjectName(QString::fromLatin1(name));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(13);
-    f.setBold(bold);
-    l->setFont(f);
+    l->setFont(tahoma(13, bold));
     l->setStyleSheet(QStringLiteral("color: #434C58;"));
     return l;
 }
@@ -146,7 +144,7 @@ void CartPage::buildPage(QWidget *page)
     cxGrid2 = new grid::Grid(page);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     grid::GridStyle style;
-    style.font = grid::GridStyle::makeFont(QStringLiteral("Tahoma"), 13);
+    style.font = tahoma(13);
     style.rowHeight = 60;
     cxGrid2->setGridStyle(style);
     cxGrid2->setColumns(cartColumns());
@@ -185,10 +183,7 @@ void CartPage::buildPage(QWidget *page)
     connect(none, &QPushButton::clicked, this, [this] { markAll(0); });
     lbluyarbakiye = new QLabel(panelsec);
     lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
-    QFont warning(QStringLiteral("Tahoma"));
-    warning.setPixelSize(16);
-    warning.setBold(true);
-    lbluyarbakiye->setFont(warning);
+    lbluyarbakiye->setFont(tahoma(16, true));
     lbluyarbakiye->setStyleSheet(QStringLiteral("color: red;"));
     bar->addWidget(lbluyarbakiye, 1);
 

@@ -1,6 +1,7 @@
 #include "stokayarintiU.h"
 
 #include "app/servercalls.h"
+#include "app/style.h"
 #include "app/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/datasnaperror.h"
@@ -24,14 +25,6 @@ namespace {
 
 constexpr int MaxQuantity = 10000;
 const QString TextColour = QStringLiteral("color: #434C58;");
-
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 // Reading the data set's current row by column name. A missing column or a data set without
 // a current row reads as null, so a short row never stops the dialog.

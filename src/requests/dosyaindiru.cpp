@@ -1,6 +1,7 @@
 #include "dosyaindiru.h"
 
 #include "app/beklesinu.h"
+#include "app/style.h"
 #include "app/utils.h"
 #include "platform/config/appconfig.h"
 #include "platform/datasnap/plainhttp.h"
@@ -32,9 +33,7 @@ Tdosyaindir::Tdosyaindir(QWidget *AOwner, int _y) : QDialog(AOwner)
     m_message->setObjectName(QStringLiteral("mesaj"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    QFont big(QStringLiteral("Tahoma"));
-    big.setPixelSize(27);
-    m_message->setFont(big);
+    m_message->setFont(tahoma(27));
     m_message->setStyleSheet(QStringLiteral("color: rgb(67, 76, 88);"));
     m_message->setText(QStringLiteral("Tarvel Otomotiv B2B Programının\r\nYeni versiyonu indirilecektir\r\nLütfen "
                                       "Bekleyiniz...!\r\nVersion: %1-%2")

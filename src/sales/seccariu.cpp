@@ -2,6 +2,7 @@
 
 #include "app/pictures.h"
 #include "app/servercalls.h"
+#include "app/style.h"
 #include "app/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
@@ -95,9 +96,7 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("seccari"));
     setWindowTitle(QStringLiteral("Cari Seçimi"));
     resize(1350, 775);
-    QFont base(QStringLiteral("Tahoma"));
-    base.setPixelSize(11);
-    setFont(base);
+    setFont(tahoma(11));
 
     CARILER = new dataset::ClientDataSet(this);
     CARILER->setObjectName(QStringLiteral("CARILER"));
@@ -138,9 +137,7 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
     NEdit1 = new QLineEdit(top);
     NEdit1->setObjectName(QStringLiteral("NEdit1"));
     NEdit1->setFixedSize(620, 32);
-    QFont searchFont(QStringLiteral("Tahoma"));
-    searchFont.setPixelSize(20);
-    NEdit1->setFont(searchFont);
+    NEdit1->setFont(tahoma(20));
     NEdit1->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(246, 249, 251); }"));
     NEdit1->installEventFilter(this);
     connect(NEdit1, &QLineEdit::textEdited, NEdit1, [this](const QString &text) {
@@ -161,7 +158,7 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
     cxGrid1 = new grid::Grid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     grid::GridStyle style;
-    style.font = grid::GridStyle::makeFont(QStringLiteral("Tahoma"), 15);
+    style.font = tahoma(15);
     style.gridLine = QColor(143, 170, 220);
     style.rowHeight = 24;
     style.headerHeight = 28;
@@ -288,10 +285,7 @@ QPushButton *Tseccari::statusButton(const char *name, const char *tooltip)
     b->setToolTip(QString::fromUtf8(tooltip));
     b->setFixedSize(155, 60);
     b->setAutoDefault(false);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(27);
-    f.setBold(true);
-    b->setFont(f);
+    b->setFont(tahoma(27, true));
     b->setStyleSheet(QStringLiteral("QPushButton { color: red; }"));
     return b;
 }

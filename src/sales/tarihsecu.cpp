@@ -1,5 +1,7 @@
 #include "tarihsecu.h"
 
+#include "app/style.h"
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,10 +13,7 @@ Ttarihsec::Ttarihsec(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Tarih Seç"));
     setWindowFlag(Qt::Tool);
     setFixedSize(366, 160);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    setFont(f);
+    setFont(tahoma(13, true));
 
     // Both labels read "Tarih 1:", as the dealer's window always had them.
     Label1 = new QLabel(QStringLiteral("Tarih 1:"), this);
