@@ -16,10 +16,10 @@
 #include "stats.h"
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/dsconnection.h"
-#include "server/dealerserver.h"
+#include "dealer/server/dealerserver.h"
 #include "server/proxim.h"
-#include "server/schema.h"
-#include "server/seed.h"
+#include "dealer/server/schema.h"
+#include "dealer/server/seed.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

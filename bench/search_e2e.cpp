@@ -10,17 +10,18 @@
 //
 //   search_e2e [--items 200000] [--runs 3] [--target rows]
 
-#include "stats.h"
 #include "app/Unit1.h"
-#include "app/utils.h"
 #include "catalogue/stoklistesi.h"
+#include "dealer/server/dealerserver.h"
+#include "dealer/server/schema.h"
+#include "dealer/server/seed.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/tablecodec.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/uihooks.h"
-#include "server/dealerserver.h"
-#include "server/schema.h"
-#include "server/seed.h"
+#include "shared/clientsession.h"
+#include "shared/utils.h"
+#include "stats.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,9 +112,10 @@ int main(int argc, char *argv[])
         std::this_thread::yield();
 
     TForm1 window;
-    window.bagc.setParam(datasnap::DataSnapConnection::HostName, QStringLiteral("127.0.0.1"));
-    window.bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(server.port()));
-    window.sbilgi.SetCARINO(1);
+    ClientSession &session = window.session();
+    session.bagc.setParam(datasnap::DataSnapConnection::HostName, QStringLiteral("127.0.0.1"));
+    session.bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(server.port()));
+    session.sbilgi.SetCARINO(1);
     window.resize(1350, 700);
     window.show();
     auto *araedit = window.findChild<QLineEdit *>(QStringLiteral("araedit"));
@@ -131,8 +133,8 @@ int main(int argc, char *argv[])
                                  QStringLiteral("MARS MOTORU PEUGEOT"),
                                  QStringLiteral("TERMOSTAT BMW"),
                                  QStringLiteral("SILECEK SUPURGESI 600MM FORD")};
-    std::printf("\n%-22s %6s %9s %9s %9s %9s %7s %8s %9s\n", "search text", "rows", "search ms", "transfer",
-                "decode", "answer", "ratio", "client", "stall ms");
+    std::printf("\n%-22s %6s %9s %9s %9s %9s %7s %8s %9s\n", "search text", "rows", "search ms", "transfer", "decode",
+                "answer", "ratio", "client", "stall ms");
     std::vector<int> targets{100, 10000, 100000};
     if (const int only = argument(args, QStringLiteral("--target"), 0))
         targets = {only};
@@ -157,7 +159,7 @@ int main(int argc, char *argv[])
             t.start();
             probeClock.start();
             probe.start();
-            window.stockList()->SpeedButton2Click();
+            window.stockList()->search(araedit->text());
             // Sleeps until the next event (QCoreApplication::processEvents with a time drops
             // WaitForMoreEvents and would spin, taking a core from the search it measures).
             QEventLoop loop;
@@ -166,12 +168,12 @@ int main(int argc, char *argv[])
             searchMs.push_back(t.nsecsElapsed() / 1e6);
             probe.stop();
             stallMs.push_back(double(std::max(worst, probeClock.elapsed() - last)));
-            rows = window.stok->RecordCount();
+            rows = session.stok->RecordCount();
 
             // The baseline: the same answer bytes over plain HTTP, then decoded alone.
             {
                 httplib::Client c("127.0.0.1", server.port());
-                const QByteArray body = TSonucBilgisi(window.sbilgi).toJson();
+                const QByteArray body = TSonucBilgisi(session.sbilgi).toJson();
                 t.restart();
                 auto res = c.Post(("/datasnap/rest/TServerMethods1/%22StokAraGetir%22/" +
                                    QUrl::toPercentEncoding(text).toStdString() + "/"),

@@ -8,13 +8,13 @@
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/datasnap/restcall.h"
-#include "server/catalogue.h"
-#include "server/dealerserver.h"
+#include "dealer/server/catalogue.h"
+#include "dealer/server/dealerserver.h"
 #include "server/proxim.h"
-#include "server/resultwriter.h"
-#include "server/schema.h"
-#include "server/seed.h"
-#include "server/text.h"
+#include "dealer/server/resultwriter.h"
+#include "dealer/server/schema.h"
+#include "dealer/server/seed.h"
+#include "dealer/server/text.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 //                                 [--type 5] [--customer 1] [--rep 0] [--inactive] [--version 5]
 //   tarvel-dealer-server serve    --db dealer.sqlite [--address 127.0.0.1] [--port 9090]
 
-#include "server/cli.h"
+#include "dealer/server/cli.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
-#include "assets/advertisement.h"
+#include "dealer/assets/advertisement.h"
 
-#include "assets/drawingkit.h"
-#include "assets/partshapes.h"
+#include "dealer/assets/drawingkit.h"
+#include "dealer/assets/partshapes.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
-#include "assets/banners.h"
+#include "dealer/assets/banners.h"
 
-#include "assets/drawingkit.h"
-#include "assets/gifencoder.h"
-#include "assets/partshapes.h"
+#include "dealer/assets/drawingkit.h"
+#include "dealer/assets/gifencoder.h"
+#include "dealer/assets/partshapes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "assets/drawingkit.h"
+#include "dealer/assets/drawingkit.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "assets/gifencoder.h"
+#include "dealer/assets/gifencoder.h"
 
 #include <QMutex>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "assets/hexpicturetext.h"
+#include "dealer/assets/hexpicturetext.h"
 
 namespace assets {
 

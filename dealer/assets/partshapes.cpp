@@ -1,6 +1,6 @@
-#include "assets/partshapes.h"
+#include "dealer/assets/partshapes.h"
 
-#include "assets/drawingkit.h"
+#include "dealer/assets/drawingkit.h"
 
 #include <QFontMetricsF>
 #include <QLocale>

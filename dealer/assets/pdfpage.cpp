@@ -1,6 +1,6 @@
-#include "assets/pdfpage.h"
+#include "dealer/assets/pdfpage.h"
 
-#include "assets/drawingkit.h"
+#include "dealer/assets/drawingkit.h"
 
 #include <QPageSize>
 

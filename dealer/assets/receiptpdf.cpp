@@ -1,7 +1,7 @@
-#include "assets/receiptpdf.h"
+#include "dealer/assets/receiptpdf.h"
 
-#include "assets/drawingkit.h"
-#include "assets/pdfpage.h"
+#include "dealer/assets/drawingkit.h"
+#include "dealer/assets/pdfpage.h"
 
 #include <QLocale>
 #include <algorithm>

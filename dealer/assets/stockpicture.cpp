@@ -1,7 +1,7 @@
-#include "assets/stockpicture.h"
+#include "dealer/assets/stockpicture.h"
 
-#include "assets/drawingkit.h"
-#include "assets/partshapes.h"
+#include "dealer/assets/drawingkit.h"
+#include "dealer/assets/partshapes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

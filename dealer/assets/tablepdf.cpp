@@ -1,7 +1,7 @@
-#include "assets/tablepdf.h"
+#include "dealer/assets/tablepdf.h"
 
-#include "assets/drawingkit.h"
-#include "assets/pdfpage.h"
+#include "dealer/assets/drawingkit.h"
+#include "dealer/assets/pdfpage.h"
 
 #include <QFontMetricsF>
 #include <QTextOption>

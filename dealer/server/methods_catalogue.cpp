@@ -1,11 +1,11 @@
 // Catalogue: stock search, new and campaign items, announcements, banners, notices, pictures.
 
-#include "assets/advertisement.h"
-#include "assets/banners.h"
-#include "assets/hexpicturetext.h"
-#include "assets/receiptpdf.h"
-#include "assets/stockpicture.h"
-#include "assets/tablepdf.h"
+#include "dealer/assets/advertisement.h"
+#include "dealer/assets/banners.h"
+#include "dealer/assets/hexpicturetext.h"
+#include "dealer/assets/receiptpdf.h"
+#include "dealer/assets/stockpicture.h"
+#include "dealer/assets/tablepdf.h"
 #include "methodsupport.h"
 #include "pricing.h"
 #include "server/mobilstokunit.h"

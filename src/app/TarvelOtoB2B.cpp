@@ -3,9 +3,9 @@
 // dealer) and exits.
 
 #include "Unit1.h"
-#include "style.h"
 #include "platform/ui/uithread.h"
-#include "utils.h"
+#include "shared/style.h"
+#include "shared/utils.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,10 +1,9 @@
 #include "Unit1.h"
 
-#include "beklesinu.h"
 #include "cart/sepetsayfasi.h"
+#include "catalogue/searchedit.h"
 #include "catalogue/stoklistesi.h"
 #include "girisformu.h"
-#include "pictures.h"
 #include "platform/config/appconfig.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/grid.h"
@@ -16,15 +15,19 @@
 #include "platform/widgets/htmlmarquee.h"
 #include "platform/widgets/picturemarquee.h"
 #include "sales/seccariu.h"
-#include "style.h"
-#include "utils.h"
+#include "shared/beklesinu.h"
+#include "shared/clientsession.h"
+#include "shared/menus.h"
+#include "shared/pictures.h"
+#include "shared/style.h"
+#include "shared/tabpage.h"
+#include "shared/utils.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -35,52 +38,37 @@
 
 namespace {
 
-struct PageInfo
+// The pages whose content is still to come: a page with its caption and busy indicator, so
+// that the tabs and the search strip are complete.
+struct PlannedPage
 {
     const char *name;
     const char *caption;
+    const char *indicator;
     int picture;
 };
 
-const PageInfo Pages[] = {
-    {"sstoklistesi", "Stok Listesi", 0},
-    {"ssepet", "Sepet", 8},
-    {"sonceki", "Önceki Siparişler", 3},
-    {"sccariekstre", "Cari Ekstre", 1},
-    {"syeniler", "Yeni Stoklar", 10},
-    {"skampanyali", "Kampanyalı Stoklar", 6},
-    {"sTabSheetduyuru", "Duyurular", 5},
-    {"sTabbakiyeler", "Bakiyeler", 7},
-    {"ss", "Sanal Pos", 12},
+const PlannedPage PlannedPages[] = {
+    {"sonceki", "Önceki Siparişler", "gifoncekiler", 3},
+    {"sccariekstre", "Cari Ekstre", "gifekstre", 1},
+    {"syeniler", "Yeni Stoklar", "gifyeniler", 10},
+    {"skampanyali", "Kampanyalı Stoklar", "gifkampanyali", 6},
+    {"sTabSheetduyuru", "Duyurular", "gifduyuru", 5},
+    {"sTabbakiyeler", "Bakiyeler", nullptr, 7},
+    {"ss", "Sanal Pos", nullptr, 12},
 };
 
-const char *const BusyIndicators[] = {"gifstokara",   "gifyeniler", "gifkampanyali", "gifduyuru",
+// The busy indicators in the search strip, left to right.
+const char *const IndicatorOrder[] = {"gifstokara",   "gifyeniler", "gifkampanyali", "gifduyuru",
                                       "gifoncekiler", "gifsepet",   "gifekstre"};
-
-// One menu entry: a name, a caption, or a separator (null caption).
-struct Entry
-{
-    const char *name;
-    const char *caption;
-};
-
-QMenu *makeMenu(QWidget *parent, const char *name, std::initializer_list<Entry> entries)
-{
-    auto *menu = new QMenu(parent);
-    menu->setObjectName(QString::fromLatin1(name));
-    for (const Entry &e : entries) {
-        QAction *action = e.caption ? menu->addAction(QString::fromUtf8(e.caption)) : menu->addSeparator();
-        action->setObjectName(QString::fromLatin1(e.name));
-    }
-    return menu;
-}
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_session(std::make_unique<ClientSession>())
 {
     setObjectName(QStringLiteral("Form1"));
-    // Window creation, steps 1 to 5 (the login and the start-up batch follow in FormCreate).
+    // Window creation, steps 1 to 5 (the login and the start-up batch follow in FormCreate);
+    // the session record's machine fields and the connection's port are the session's own.
     _acilisadet = 0;
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvel Otomotiv B2B"));
     setWindowTitle(QStringLiteral("Tarvel Otomotiv B2B Programı"));
@@ -89,25 +77,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     messagedialog::setMessageFont(messageFont);
     setFont(tahoma(13, true));
     resize(1350, 652);
-
-    sbilgi.SetBilgiSayarAdi(BilgisayarAdiAl());
-    sbilgi.SetBilgisayarKullanici(KullaniciAdiAl());
-    sbilgi.SetIcip(IcIpAl());
-    sbilgi.SetBILGISAYARID(BilgisayarIdAl());
-    bagc.setParam(datasnap::DataSnapConnection::HostName, SunucuAdresi());
-    bagc.setParam(datasnap::DataSnapConnection::Port, QStringLiteral("9090"));
-
-    const auto dataSet = [this](const char *name) {
-        auto *ds = new dataset::ClientDataSet(this);
-        ds->setObjectName(QString::fromLatin1(name));
-        return ds;
-    };
-    stok = dataSet("stok");
-    sepet = dataSet("sepet");
-    ONCEKILER = dataSet("ONCEKILER");
-    EKSTRE = dataSet("EKSTRE");
-    YENILER = dataSet("YENILER");
-    kampstok = dataSet("kampstok");
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
@@ -119,36 +88,32 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     RxGIFAnimator2->setAutoHeight(true);
     RxGIFAnimator2->setFixedHeight(0);
     column->addWidget(RxGIFAnimator2);
-
-    buildHeader(central);
-    buildSearchStrip(central);
+    column->addWidget(buildHeader(central));
+    column->addWidget(buildSearchStrip(central));
     sPageControl1 = new QTabWidget(central);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
-    column->addWidget(findChild<QWidget *>(QStringLiteral("Panel1")));
-    column->addWidget(findChild<QWidget *>(QStringLiteral("Panel2")));
     column->addWidget(sPageControl1, 1);
-    buildPages();
-    buildLegend(central);
-    buildBottom(central);
-    column->addWidget(findChild<QWidget *>(QStringLiteral("legend")));
-    column->addWidget(findChild<QWidget *>(QStringLiteral("Panel5")));
+    column->addWidget(buildLegend(central));
+    column->addWidget(buildBottom(central));
     setCentralWidget(central);
     buildMenus();
-    m_stockList = new StockListPage(*this);
-    m_cartPage = new CartPage(*this);
-    m_stockList->openCartDialog = [this](int stokno) { m_cartPage->openForStock(stokno); };
+    buildPages();
 
     connect(musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
     showLogin = [this] {
-        Tgirisform login(&bagc, &sbilgi);
+        Tgirisform login(session());
         return login.exec() == QDialog::Accepted;
     };
     araedit->setFocus();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The pages go before the session they use.
+    delete takeCentralWidget();
+}
 
-void TForm1::buildHeader(QWidget *parent)
+QWidget *TForm1::buildHeader(QWidget *parent)
 {
     auto *panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -204,9 +169,10 @@ void TForm1::buildHeader(QWidget *parent)
     Button3->setIconSize(QSize(40, 40));
     Button3->setPopupMode(QToolButton::MenuButtonPopup);
     row->addWidget(Button3);
+    return panel;
 }
 
-void TForm1::buildSearchStrip(QWidget *parent)
+QWidget *TForm1::buildSearchStrip(QWidget *parent)
 {
     auto *panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("Panel2"));
@@ -220,7 +186,7 @@ void TForm1::buildSearchStrip(QWidget *parent)
     image2->setPixmap(pictures::glyph("search").pixmap(24, 24));
     row->addWidget(image2);
 
-    araedit = new QLineEdit(panel);
+    araedit = new SearchEdit(panel);
     araedit->setObjectName(QStringLiteral("araedit"));
     araedit->setFixedWidth(340);
     araedit->setFont(tahoma(20, false));
@@ -245,14 +211,14 @@ void TForm1::buildSearchStrip(QWidget *parent)
     musteritus->hide();
     row->addWidget(musteritus);
 
-    for (const char *name : BusyIndicators) {
-        auto *indicator = new widgets::BusyIndicator(panel);
-        indicator->setObjectName(QString::fromLatin1(name));
-        indicator->setFixedSize(28, 27);
-        indicator->hide();
-        row->addWidget(indicator);
-    }
+    // The pages' busy indicators come here when the pages are added.
+    indicatorStrip = new QWidget(panel);
+    auto *indicators = new QHBoxLayout(indicatorStrip);
+    indicators->setContentsMargins(0, 0, 0, 0);
+    indicators->setSpacing(4);
+    row->addWidget(indicatorStrip);
     row->addStretch(1);
+    return panel;
 }
 
 void TForm1::buildPages()
@@ -261,17 +227,83 @@ void TForm1::buildPages()
     sPageControl1->setStyleSheet(QStringLiteral(
         "QTabBar::tab { min-width: 120px; min-height: 45px; color: white; background: #3D414A; padding: 0 8px; }"
         "QTabBar::tab:selected { background: #5A6170; }"));
-    for (const PageInfo &p : Pages) {
-        auto *page = new QWidget(sPageControl1);
-        page->setObjectName(QString::fromLatin1(p.name));
-        sPageControl1->addTab(page, pictures::tab(p.picture), QString::fromUtf8(p.caption));
+
+    m_stockList = new StockListPage(session());
+    m_cartPage = new CartPage(session());
+    addPage(m_stockList, 0);
+    addPage(m_cartPage, 8);
+    for (const PlannedPage &p : PlannedPages) {
+        auto *page = new TabPage(session(), p.name, QString::fromUtf8(p.caption), p.indicator);
+        addPage(page, p.picture);
+        if (QByteArrayView(p.name) == "skampanyali")
+            skampanyali = page;
     }
     // The virtual POS page exists from the start, but its tab is never shown.
     sPageControl1->setTabVisible(sPageControl1->count() - 1, false);
     sPageControl1->setCurrentIndex(0);
+    m_shownPage = m_stockList;
+
+    // The busy indicators stand in the search strip in their own order, not the tabs'.
+    QLayout *indicators = indicatorStrip->layout();
+    for (const char *name : IndicatorOrder) {
+        for (int i = 0; i < sPageControl1->count(); ++i) {
+            auto *page = static_cast<TabPage *>(sPageControl1->widget(i));
+            if (page->busyIndicator() && page->busyIndicator()->objectName() == QLatin1StringView(name))
+                indicators->addWidget(page->busyIndicator());
+        }
+    }
+
+    connect(sPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        auto *shown = static_cast<TabPage *>(sPageControl1->widget(index));
+        if (m_shownPage && m_shownPage != shown)
+            m_shownPage->pageHidden();
+        m_shownPage = shown;
+        if (shown)
+            shown->pageShown();
+    });
+
+    // The search strip drives the stock list; the stock list hands rows to the cart dialog.
+    connect(araedit, &QLineEdit::returnPressed, this, [this] { m_stockList->search(araedit->text()); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { m_stockList->search(araedit->text()); });
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(m_stockList, &StockListPage::searchRunning, this, [this](bool running) {
+        araedit->setEnabled(!running);
+        if (!running)
+            focusSearch();
+    });
+    connect(m_stockList, &StockListPage::addToCartRequested, this,
+            [this](int stokno, const dataset::ClientDataSet &rows) {
+                m_cartPage->openAddToCart(stokno, rows, Tstokayarinti::Source::StockList);
+            });
 }
 
-void TForm1::buildLegend(QWidget *parent)
+void TForm1::addPage(TabPage *page, int picture)
+{
+    sPageControl1->addTab(page, pictures::tab(picture), page->caption());
+    connect(page, &TabPage::captionChanged, this,
+            [this, page](const QString &caption) { sPageControl1->setTabText(sPageControl1->indexOf(page), caption); });
+    connect(page, &TabPage::activationRequested, this, [this, page] { sPageControl1->setCurrentWidget(page); });
+    connect(page, &TabPage::searchFocusRequested, this, &TForm1::focusSearch);
+}
+
+void TForm1::focusSearch()
+{
+    if (!araedit->isEnabled())
+        return;
+    araedit->selectAll();
+    araedit->setFocus();
+}
+
+void TForm1::SpeedButton1Click()
+{
+    if (!araedit->isEnabled())
+        return;
+    m_stockList->clear();
+    araedit->clear();
+    araedit->setFocus();
+}
+
+QWidget *TForm1::buildLegend(QWidget *parent)
 {
     auto *strip = new QWidget(parent);
     strip->setObjectName(QStringLiteral("legend"));
@@ -294,9 +326,10 @@ void TForm1::buildLegend(QWidget *parent)
         row->addWidget(new QLabel(QString::fromUtf8(text), strip));
     }
     row->addStretch(1);
+    return strip;
 }
 
-void TForm1::buildBottom(QWidget *parent)
+QWidget *TForm1::buildBottom(QWidget *parent)
 {
     auto *panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("Panel5"));
@@ -319,49 +352,29 @@ void TForm1::buildBottom(QWidget *parent)
     kayanyazi->setFont(f);
     kayanyazi->setItemSpacing(5);
     column->addWidget(kayanyazi);
+    return panel;
 }
 
 void TForm1::buildMenus()
 {
-    popstok = makeMenu(this, "popstok",
-                       {{"S2", "Sepete Ekle"},
-                        {"N5", nullptr},
-                        {"B1", "Sipariş Bakiyeleriniz"},
-                        {"N9", nullptr},
-                        {"S3", "Siparişleri Göster"}});
-    PopupMenu1 = makeMenu(this, "PopupMenu1",
-                          {{"Deitir1", "Satır Değiştir"},
-                           {"N1", nullptr},
-                           {"SatrSil1", "Satır Sil"},
-                           {"N2", nullptr},
-                           {"HepsiniSil1", "Hepsini Sil"}});
-    poponceki = makeMenu(this, "poponceki",
-                         {{"S1", "Siparişi İncele"},
-                          {"N6", nullptr},
-                          {"SipariBakiyeleriniz1", "Sipariş Bakiyeleriniz"},
-                          {"N7", nullptr},
-                          {"T1", "Tüm Siparişler"}});
-    popekstre = makeMenu(this, "popekstre", {{"H1", "Hareket İncele"}});
-    Genelmenu = makeMenu(this, "Genelmenu",
-                         {{"M1", "Mail Gönder"},
-                          {"N3", nullptr},
-                          {"N4", "Şifre Değiştirme İsteği"},
-                          {"N8", nullptr},
-                          {"WebSitesi1", "web"},
-                          {"N10", nullptr},
-                          {"Cikis1", "Çıkış"},
-                          {"N11", nullptr},
-                          {"R1", "Raporlar"}});
+    Genelmenu = menus::named(this, "Genelmenu");
+    menus::entry(Genelmenu, "M1", "Mail Gönder");
+    menus::separator(Genelmenu, "N3");
+    menus::entry(Genelmenu, "N4", "Şifre Değiştirme İsteği");
+    menus::separator(Genelmenu, "N8");
+    WebSitesi1 = menus::entry(Genelmenu, "WebSitesi1", "web");
+    menus::separator(Genelmenu, "N10");
+    QAction *Cikis1 = menus::entry(Genelmenu, "Cikis1", "Çıkış");
+    N11 = menus::separator(Genelmenu, "N11");
+    R1 = menus::entry(Genelmenu, "R1", "Raporlar");
     Button3->setMenu(Genelmenu);
 
-    WebSitesi1 = Genelmenu->findChild<QAction *>(QStringLiteral("WebSitesi1"));
     WebSitesi1->setText(QUrl(appconfig::value(appconfig::Key::WebSitesi)).host());
     connect(WebSitesi1, &QAction::triggered, this, &TForm1::WebSitesi1Click);
-    connect(Genelmenu->findChild<QAction *>(QStringLiteral("Cikis1")), &QAction::triggered, this, &QWidget::close);
-    R1 = Genelmenu->findChild<QAction *>(QStringLiteral("R1"));
+    connect(Cikis1, &QAction::triggered, this, &QWidget::close);
+    // "Raporlar" and the separator before it are for sales staff only (the set-up after login).
     R1->setVisible(false);
-    // The separator before "Raporlar" goes and comes with it.
-    Genelmenu->findChild<QAction *>(QStringLiteral("N11"))->setVisible(false);
+    N11->setVisible(false);
 }
 
 void TForm1::FormCreate()
@@ -376,7 +389,7 @@ void TForm1::GirisYap()
         uihooks::exitProcess(0);
         return;
     }
-    if (sbilgi.Disip().trimmed().isEmpty()) {
+    if (session().sbilgi.Disip().trimmed().isEmpty()) {
         uihooks::exitProcess(0);
         return;
     }
@@ -385,11 +398,11 @@ void TForm1::GirisYap()
 
 void TForm1::applyUserType()
 {
-    const int type = sbilgi.MusteriTipi();
+    const int type = session().sbilgi.MusteriTipi();
     const bool representative = type == 1 || type == 2;
     musteritus->setVisible(representative);
     R1->setVisible(representative);
-    Genelmenu->findChild<QAction *>(QStringLiteral("N11"))->setVisible(representative);
+    N11->setVisible(representative);
     grid::Grid *stockGrid = m_stockList->grid();
     if (representative) {
         for (const char *column : {"KALAN", "ALINANSIPARIS", "VERILENSIPARIS"}) {
@@ -405,8 +418,7 @@ void TForm1::applyUserType()
         m_cartPage->grid()->setColumnOffered(QStringLiteral("DURUM"), false);
     }
     if (type == 4) {
-        sPageControl1->setTabVisible(sPageControl1->indexOf(findChild<QWidget *>(QStringLiteral("skampanyali"))),
-                                     false);
+        sPageControl1->setTabVisible(sPageControl1->indexOf(skampanyali), false);
         for (const char *column : {"KAMPFIYAT", "K"}) {
             stockGrid->setColumnVisible(QString::fromLatin1(column), false);
             stockGrid->setColumnOffered(QString::fromLatin1(column), false);
@@ -430,6 +442,7 @@ void TForm1::startStartupBatch()
 
 void TForm1::AnaBilgiAl()
 {
+    const TSonucBilgisi &sbilgi = session().sbilgi;
     kullanicilbl->setText(sbilgi.ADI());
     cariadilbl->setText(sbilgi.CariAdi());
     saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() +
@@ -453,21 +466,17 @@ void TForm1::musteritusClick()
 {
     {
         Tseccari window(this);
-        window.bag = &bagc;
-        window.bilgim = &sbilgi;
+        window.bag = &session().bagc;
+        window.bilgim = &session().sbilgi;
         window.SepetSayisiYaz();
         window.TusSonuclari();
         window.exec();
     }
     AnaBilgiAl();
     // The stock list belonged to the previous customer's prices.
-    if (stok->Active())
-        stok->EmptyDataSet();
-    QWidget *stockPage = findChild<QWidget *>(QStringLiteral("sstoklistesi"));
-    sPageControl1->setTabText(sPageControl1->indexOf(stockPage), QStringLiteral("0=Stok Listesi"));
-    sPageControl1->setCurrentWidget(stockPage);
-    araedit->selectAll();
-    araedit->setFocus();
+    m_stockList->clear();
+    sPageControl1->setTabText(sPageControl1->indexOf(m_stockList), QStringLiteral("0=Stok Listesi"));
+    focusSearch();
 }
 
 void TForm1::WebSitesi1Click()

@@ -1,41 +1,39 @@
 #pragma once
 
-#include "platform/datasnap/dsconnection.h"
-#include "server/baglantiu.h"
-
 #include <QMainWindow>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-class StockListPage;
 class CartPage;
+class ClientSession;
+class SearchEdit;
+class StockListPage;
+class TabPage;
 
-namespace dataset {
-class ClientDataSet;
-}
 namespace widgets {
 class AnimatedPicture;
-class BusyIndicator;
 class HtmlMarquee;
 class PictureMarquee;
 } // namespace widgets
 
-/// The main window: header, search strip with busy indicators, the nine pages, the legend and
-/// the bottom strip, and the menus. Owns the connection template `bagc`, the session record
-/// `sbilgi` and the page data sets for the whole run.
+/// The main window: composes the pages on the page control and owns the shared strips around
+/// them — the header, the search strip (the search box, its buttons and the pages' busy
+/// indicators), the legend and the bottom strip — and the general menu. Owns the client
+/// session for the whole run; the pages get it by reference and talk back through signals.
 class TForm1 final : public QMainWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm1)
 
 public:
-    /// Builds the window and fills the session record's machine fields; does not log in.
+    /// Builds the window and its session (machine fields filled); does not log in.
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
@@ -62,18 +60,10 @@ public:
     /// The login window; tests replace it. Returns true when the login succeeded.
     std::function<bool()> showLogin;
 
-    datasnap::DataSnapConnection bagc;
-    TSonucBilgisi sbilgi;
     int _acilisadet = 0;
 
-    // Page data sets.
-    dataset::ClientDataSet *stok;
-    dataset::ClientDataSet *sepet;
-    dataset::ClientDataSet *ONCEKILER;
-    dataset::ClientDataSet *EKSTRE;
-    dataset::ClientDataSet *YENILER;
-    dataset::ClientDataSet *kampstok;
-
+    /// The connection template, the session record and the shared data sets.
+    ClientSession &session() const { return *m_session; }
     /// The stock list page (search, grid, column arrangement).
     StockListPage *stockList() const { return m_stockList; }
     /// The cart page (grid, marks, totals, sending the order).
@@ -83,15 +73,21 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildHeader(QWidget *parent);
-    void buildSearchStrip(QWidget *parent);
+    QWidget *buildHeader(QWidget *parent);
+    QWidget *buildSearchStrip(QWidget *parent);
     void buildPages();
-    void buildLegend(QWidget *parent);
-    void buildBottom(QWidget *parent);
+    void addPage(TabPage *page, int picture);
+    QWidget *buildLegend(QWidget *parent);
+    QWidget *buildBottom(QWidget *parent);
     void buildMenus();
+    void focusSearch();
     bool FormCloseQuery();
     void WebSitesi1Click();
     void musteritusClick();
+    void SpeedButton1Click();
+
+    // Outlives the pages: the destructor deletes them first.
+    std::unique_ptr<ClientSession> m_session;
 
     widgets::AnimatedPicture *RxGIFAnimator2;
     widgets::AnimatedPicture *RxGIFAnimator1;
@@ -100,20 +96,20 @@ private:
     QLabel *cariadilbl;
     QLabel *saticilbl;
     QToolButton *Button3;
-    QLineEdit *araedit;
+    SearchEdit *araedit;
     QToolButton *SpeedButton2;
     QToolButton *SpeedButton1;
     QPushButton *musteritus;
+    QWidget *indicatorStrip;
     QTabWidget *sPageControl1;
     widgets::HtmlMarquee *kayanyazi;
     widgets::PictureMarquee *RealTimeMarquee1;
     QMenu *Genelmenu;
-    QMenu *popstok;
-    QMenu *PopupMenu1;
-    QMenu *poponceki;
-    QMenu *popekstre;
     QAction *WebSitesi1;
+    QAction *N11;
     QAction *R1;
     StockListPage *m_stockList = nullptr;
     CartPage *m_cartPage = nullptr;
+    TabPage *skampanyali = nullptr;
+    TabPage *m_shownPage = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "girisformu.h"
 
-#include "beklesinu.h"
 #include "platform/config/appconfig.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/datasnap/plainhttp.h"
@@ -10,9 +9,11 @@
 #include "requests/formistekyeniu.h"
 #include "sales/seccariu.h"
 #include "server/proxim.h"
-#include "servercalls.h"
-#include "style.h"
-#include "utils.h"
+#include "shared/beklesinu.h"
+#include "shared/clientsession.h"
+#include "shared/servercalls.h"
+#include "shared/style.h"
+#include "shared/utils.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,8 +112,8 @@ QString DisIpAl()
     }
 }
 
-Tgirisform::Tgirisform(datasnap::DataSnapConnection *bagim, TSonucBilgisi *Bilgim, QWidget *parent)
-    : QDialog(parent), bagim(bagim), Bilgim(Bilgim)
+Tgirisform::Tgirisform(ClientSession &session, QWidget *parent)
+    : QDialog(parent), m_session(session), bagim(&session.bagc), Bilgim(&session.sbilgi)
 {
     setObjectName(QStringLiteral("girisform"));
     setWindowTitle(QStringLiteral("Giriş"));
@@ -208,8 +209,8 @@ QString Tgirisform::settingsFile()
 void Tgirisform::FormCreate()
 {
     const QString host = appconfig::value(appconfig::Key::SunucuAdresi);
-    SetSunucuAdresi(host);
-    SetWebAdresi(QStringLiteral("http://") + host + u'/');
+    m_session.sunucuAdresi = host;
+    m_session.webAdresi = QStringLiteral("http://") + host + u'/';
     idsi = BilgisayarIdAl();
     AyarOku();
 }
@@ -323,45 +324,47 @@ void Tgirisform::Devamet(const QString &i)
     // Inside the dealer's network the server is reached at its LAN address.
     if (i == appconfig::value(appconfig::Key::BayiDisIp)) {
         const QString lan = appconfig::value(appconfig::Key::BayiLanAdresi);
-        SetSunucuAdresi(lan);
-        SetWebAdresi(QStringLiteral("http://") + lan + u'/');
+        m_session.sunucuAdresi = lan;
+        m_session.webAdresi = QStringLiteral("http://") + lan + u'/';
     }
     Bilgim->SetDisip(i);
-    bagim->setParam(datasnap::DataSnapConnection::HostName, SunucuAdresi());
+    bagim->setParam(datasnap::DataSnapConnection::HostName, m_session.sunucuAdresi);
     bagim->setParam(datasnap::DataSnapConnection::Port, appconfig::value(appconfig::Key::Port));
 
     RxGIFAnimator1->show();
-    auto dogrusonuc = std::make_shared<bool>(false);
-    AsyncRun(this, [this, dogrusonuc] { *dogrusonuc = GirisKontrol(); })->Await([this, dogrusonuc] {
-        decide(*dogrusonuc);
+    // The worker fills a record of its own; the session's record changes only here, on the
+    // user-interface thread, once the worker has ended.
+    auto record = std::make_shared<std::optional<TSonucBilgisi>>();
+    std::shared_ptr<datasnap::DataSnapConnection> clone = bagim->Clone();
+    AsyncRun(this, [clone, record, id = idsi] { *record = GirisKontrol(*clone, id); })->Await([this, record] {
+        if (record->has_value())
+            Bilgim->Kopyala(**record);
+        decide(record->has_value());
     });
 }
 
-bool Tgirisform::GirisKontrol()
+std::optional<TSonucBilgisi> Tgirisform::GirisKontrol(datasnap::DataSnapConnection &clone, const QString &id)
 {
-    // On a worker: the user-interface thread only waits in this window's modal loop meanwhile.
-    const std::unique_ptr<datasnap::DataSnapConnection> clone = bagim->Clone();
-    if (!BaglantiAc(*clone, 0))
-        return false;
+    if (!BaglantiAc(clone, ConnectFailure::Silent))
+        return std::nullopt;
+    std::optional<TSonucBilgisi> record;
     try {
-        TServerMethods1Client proxy(clone.get());
-        const std::optional<TSonucBilgisi> record = proxy.BuyukGetir(idsi);
-        if (!record)
-            return false;
-        Bilgim->Kopyala(*record);
+        record = TServerMethods1Client(&clone).BuyukGetir(id);
     } catch (const std::exception &) {
-        return false;
+        return std::nullopt;
     }
-    clone->Close();
-    Bilgim->SetBilgiSayarAdi(BilgisayarAdiAl());
-    Bilgim->SetBilgisayarKullanici(KullaniciAdiAl());
-    Bilgim->SetIcip(IcIpAl());
-    Bilgim->SetBILGISAYARID(BilgisayarIdAl());
-    Bilgim->SetDisip(DisIpAl());
-    return true;
+    clone.Close();
+    if (!record)
+        return std::nullopt;
+    record->SetBilgiSayarAdi(BilgisayarAdiAl());
+    record->SetBilgisayarKullanici(KullaniciAdiAl());
+    record->SetIcip(IcIpAl());
+    record->SetBILGISAYARID(BilgisayarIdAl());
+    record->SetDisip(DisIpAl());
+    return record;
 }
 
-void Tgirisform::refuse(const QString &text, int kind)
+void Tgirisform::refuse(const QString &text, MesajTipi kind)
 {
     MesajGoster(text, kind, mbTamamSet, mbTamam);
     Button1->setEnabled(true);
@@ -379,7 +382,7 @@ void Tgirisform::decide(bool dogrusonuc)
     if (Bilgim->Version() != OwnVersion)
         GuncellemeAc(Bilgim->Version());
     if (!Bilgim->Varmi()) {
-        IstekFormuAc(Tformistekyeni::requestAddress(WebAdresi(), BilgisayarIdAl()));
+        IstekFormuAc(Tformistekyeni::requestAddress(m_session.webAdresi, BilgisayarIdAl()));
         uihooks::exitProcess(0);
         return;
     }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "server/baglantiu.h"
+#include "shared/utils.h"
+
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TSonucBilgisi;
+class ClientSession;
 namespace widgets {
 class BusyIndicator;
 }
@@ -26,8 +30,9 @@ class Tgirisform final : public QDialog
     Q_DISABLE_COPY_MOVE(Tgirisform)
 
 public:
-    /// `bagim` and `Bilgim` are the main window's connection template and session record.
-    Tgirisform(datasnap::DataSnapConnection *bagim, TSonucBilgisi *Bilgim, QWidget *parent = nullptr);
+    /// Logs in on the client session: its connection template `bagim` and session record
+    /// `Bilgim`, and the dealer addresses the login chooses.
+    explicit Tgirisform(ClientSession &session, QWidget *parent = nullptr);
 
     /// The settings file: the data folder + "/ayar.ini".
     static QString settingsFile();
@@ -52,9 +57,12 @@ private:
     void Button2Click();
     void Devamet(const QString &i);
     void decide(bool dogrusonuc);
-    void refuse(const QString &text, int kind);
-    bool GirisKontrol();
+    void refuse(const QString &text, MesajTipi kind);
+    /// On a worker: this machine's record from the server with the machine fields filled;
+    /// nothing when the server cannot be reached or does not answer with a record.
+    static std::optional<TSonucBilgisi> GirisKontrol(datasnap::DataSnapConnection &clone, const QString &id);
 
+    ClientSession &m_session;
     datasnap::DataSnapConnection *bagim;
     TSonucBilgisi *Bilgim;
     QString idsi;

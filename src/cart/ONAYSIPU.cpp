@@ -1,11 +1,12 @@
 #include "ONAYSIPU.h"
 
-#include "app/servercalls.h"
-#include "app/style.h"
-#include "app/utils.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/numberformat.h"
 #include "platform/grid/gridstyle.h"
 #include "server/proxim.h"
+#include "shared/servercalls.h"
+#include "shared/style.h"
+#include "shared/utils.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -159,16 +160,16 @@ TONAYSIP::TONAYSIP(QWidget *parent) : QDialog(parent)
 }
 
 std::unique_ptr<TONAYSIP> TONAYSIP::Ac(QWidget *owner, datasnap::DataSnapConnection &connection, const QString &uyari,
-                                       TSonucBilgisi &bilgi, const QString &toplam)
+                                       TSonucBilgisi &bilgi, double toplam)
 {
     std::unique_ptr<TONAYSIP> window(new TONAYSIP(owner));
     window->sbilgi = &bilgi;
     window->bagc = &connection;
-    window->toplam = toplam;
+    window->toplam = dataset::formatFloat(dataset::AmountFormat, toplam);
     window->warningLabel->setText(uyari);
     window->summaryLabel->setText(QStringLiteral("Kullanıcı: ") + bilgi.ADI() + QStringLiteral("\r\n") +
                                   QStringLiteral("Cari     : ") + bilgi.CariAdi() + QStringLiteral("\r\n") +
-                                  QStringLiteral("Tutar    : ") + toplam);
+                                  QStringLiteral("Tutar    : ") + window->toplam);
     window->TeslimKargoDoldur();
     return window;
 }
@@ -266,8 +267,7 @@ void TONAYSIP::Button1Click()
 }
 
 bool SiparisGonder(QWidget *owner, dataset::ClientDataSet &sepet, datasnap::DataSnapConnection &bagc,
-                   TSonucBilgisi &sbilgi, const QString &uyari, const QString &toplam,
-                   const std::function<void()> &sepetYukle)
+                   TSonucBilgisi &sbilgi, const QString &uyari, double toplam, const std::function<void()> &sepetYukle)
 {
     // A cart without the mark column has no marked line either.
     if (sepet.FindField(QStringLiteral("SEC")) < 0 || !SeciliVarMi(sepet)) {

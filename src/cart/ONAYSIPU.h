@@ -35,17 +35,17 @@ public:
     /// and cargo kinds from the server. A connection that cannot be opened leaves both groups
     /// empty; the window opens all the same.
     static std::unique_ptr<TONAYSIP> Ac(QWidget *owner, datasnap::DataSnapConnection &connection, const QString &uyari,
-                                        TSonucBilgisi &bilgi, const QString &toplam);
+                                        TSonucBilgisi &bilgi, double toplam);
 
     /// The note as it is sent: the lines of the note box joined with "\r\n".
     QString aciklama() const;
 
     datasnap::DataSnapConnection *bagc = nullptr;
     TSonucBilgisi *sbilgi = nullptr;
-    QString toplam;
-    qint32 td = 0; ///< id of the chosen delivery kind, set by "Evet"
-    qint32 kt = 0; ///< id of the chosen cargo kind, set by "Evet"
-    qint32 KN = 0; ///< SIRANO of the chosen cargo company, set by "Evet"
+    QString toplam; ///< the order total as the summary shows it
+    qint32 td = 0;  ///< id of the chosen delivery kind, set by "Evet"
+    qint32 kt = 0;  ///< id of the chosen cargo kind, set by "Evet"
+    qint32 KN = 0;  ///< SIRANO of the chosen cargo company, set by "Evet"
     /// The cargo companies of the chosen cargo kind ("ADI", "SIRANO", "UYARI").
     dataset::ClientDataSet *kargo;
 
@@ -74,10 +74,9 @@ private:
 };
 
 /// "Gönder" on the cart tab: when the cart data set holds a marked line, opens the order
-/// confirmation over `owner` with the overdue warning and the total text; after "Evet" asks
+/// confirmation over `owner` with the overdue warning and the order total; after "Evet" asks
 /// the server to turn the customer's marked lines into an order with the chosen delivery,
 /// cargo kind, cargo company and note, tells the user the outcome and, when the order was
 /// recorded, fetches the cart again through `sepetYukle`. True when the order was recorded.
 bool SiparisGonder(QWidget *owner, dataset::ClientDataSet &sepet, datasnap::DataSnapConnection &bagc,
-                   TSonucBilgisi &sbilgi, const QString &uyari, const QString &toplam,
-                   const std::function<void()> &sepetYukle);
+                   TSonucBilgisi &sbilgi, const QString &uyari, double toplam, const std::function<void()> &sepetYukle);

@@ -1,19 +1,21 @@
 #include "sepetsayfasi.h"
 
 #include "ONAYSIPU.h"
-#include "app/Unit1.h"
-#include "app/pictures.h"
-#include "app/servercalls.h"
-#include "app/style.h"
-#include "app/utils.h"
+#include "carttotals.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
+#include "platform/datasnap/datasnaperror.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/xlsexport.h"
 #include "platform/ui/uihooks.h"
-#include "platform/ui/uithread.h"
 #include "server/proxim.h"
+#include "shared/clientsession.h"
+#include "shared/menus.h"
+#include "shared/pictures.h"
+#include "shared/servercalls.h"
+#include "shared/style.h"
+#include "shared/utils.h"
 #include "stokayarintiU.h"
 
 #include <QApplication>
@@ -22,13 +24,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 using grid::GridColumn;
@@ -128,19 +126,15 @@ QLabel *totalLabel(const char *name, const QString &text, QWidget *parent, bool 
 
 } // namespace
 
-CartPage::CartPage(TForm1 &form) : QObject(&form), m_form(form)
+CartPage::CartPage(ClientSession &session, QWidget *parent)
+    : TabPage(session, "ssepet", QStringLiteral("Sepet"), "gifsepet", parent)
 {
-    sPageControl1 = form.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
-    ssepet = form.findChild<QWidget *>(QStringLiteral("ssepet"));
-    buildPage(ssepet);
-    connect(sPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (sPageControl1->widget(index) == ssepet)
-            ssepetShow();
-    });
+    buildPage();
 }
 
-void CartPage::buildPage(QWidget *page)
+void CartPage::buildPage()
 {
+    QWidget *page = this;
     cxGrid2 = new grid::Grid(page);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     grid::GridStyle style;
@@ -153,17 +147,20 @@ void CartPage::buildPage(QWidget *page)
                                  grid::GridSummary(QStringLiteral("MIKTAR"), grid::GridSummary::Sum),
                                  grid::GridSummary(QStringLiteral("NETTUTAR"), grid::GridSummary::Sum)});
     cxGrid2->setIncrementalSearch(true);
-    cxGrid2->setDataSet(m_form.sepet);
+    cxGrid2->setDataSet(session().sepet);
     cxGrid2->installEventFilter(this);
     connect(cxGrid2, &grid::Grid::doubleClicked, this, &CartPage::Deitir1Click);
 
-    QMenu *menu = m_form.findChild<QMenu *>(QStringLiteral("PopupMenu1"));
-    cxGrid2->setContextMenu(menu);
-    connect(menu->findChild<QAction *>(QStringLiteral("Deitir1")), &QAction::triggered, this, &CartPage::Deitir1Click);
-    connect(menu->findChild<QAction *>(QStringLiteral("SatrSil1")), &QAction::triggered, this,
-            &CartPage::SatrSil1Click);
-    connect(menu->findChild<QAction *>(QStringLiteral("HepsiniSil1")), &QAction::triggered, this,
-            &CartPage::HepsiniSil1Click);
+    PopupMenu1 = menus::named(this, "PopupMenu1");
+    QAction *Deitir1 = menus::entry(PopupMenu1, "Deitir1", "Satır Değiştir");
+    menus::separator(PopupMenu1, "N1");
+    QAction *SatrSil1 = menus::entry(PopupMenu1, "SatrSil1", "Satır Sil");
+    menus::separator(PopupMenu1, "N2");
+    QAction *HepsiniSil1 = menus::entry(PopupMenu1, "HepsiniSil1", "Hepsini Sil");
+    cxGrid2->setContextMenu(PopupMenu1);
+    connect(Deitir1, &QAction::triggered, this, &CartPage::Deitir1Click);
+    connect(SatrSil1, &QAction::triggered, this, &CartPage::SatrSil1Click);
+    connect(HepsiniSil1, &QAction::triggered, this, &CartPage::HepsiniSil1Click);
 
     // The selection bar and the overdue warning.
     auto *panelsec = new QWidget(page);
@@ -171,16 +168,16 @@ void CartPage::buildPage(QWidget *page)
     panelsec->setFixedHeight(41);
     auto *bar = new QHBoxLayout(panelsec);
     bar->setContentsMargins(4, 2, 4, 2);
-    auto *all = new QPushButton(pictures::marker("new"), QStringLiteral("Hepsini Seç"), panelsec);
-    all->setObjectName(QStringLiteral("Button4"));
-    auto *none = new QPushButton(pictures::marker("none"), QStringLiteral("Seçimleri Kaldır"), panelsec);
-    none->setObjectName(QStringLiteral("Button5"));
-    for (QPushButton *b : {all, none}) {
+    Button4 = new QPushButton(pictures::marker("new"), QStringLiteral("Hepsini Seç"), panelsec);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button5 = new QPushButton(pictures::marker("none"), QStringLiteral("Seçimleri Kaldır"), panelsec);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    for (QPushButton *b : {Button4, Button5}) {
         b->setFixedWidth(150);
         bar->addWidget(b);
     }
-    connect(all, &QPushButton::clicked, this, [this] { markAll(1); });
-    connect(none, &QPushButton::clicked, this, [this] { markAll(0); });
+    connect(Button4, &QPushButton::clicked, this, [this] { markAll(1); });
+    connect(Button5, &QPushButton::clicked, this, [this] { markAll(0); });
     lbluyarbakiye = new QLabel(panelsec);
     lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
     lbluyarbakiye->setFont(tahoma(16, true));
@@ -215,14 +212,14 @@ void CartPage::buildPage(QWidget *page)
     messageRow->addWidget(totals);
     bottomRow->addWidget(message, 1);
     auto *buttons = new QVBoxLayout;
-    auto *send = new QPushButton(QStringLiteral("Gönder"), bottom);
-    send->setObjectName(QStringLiteral("Button1"));
+    Button1 = new QPushButton(QStringLiteral("Gönder"), bottom);
+    Button1->setObjectName(QStringLiteral("Button1"));
     auto *excel = new QPushButton(QStringLiteral("Excel Kaydet"), bottom);
     excel->setObjectName(QStringLiteral("Button2"));
-    buttons->addWidget(send);
+    buttons->addWidget(Button1);
     buttons->addWidget(excel);
     bottomRow->addLayout(buttons);
-    connect(send, &QPushButton::clicked, this, &CartPage::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &CartPage::Button1Click);
     connect(excel, &QPushButton::clicked, this, &CartPage::Button2Click);
 
     auto *layout = new QVBoxLayout(page);
@@ -237,41 +234,21 @@ bool CartPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cxGrid2 && event->type() == QEvent::Resize && cxGrid2->isEnabled())
         cxGrid2Resize();
-    return QObject::eventFilter(watched, event);
+    return TabPage::eventFilter(watched, event);
 }
 
-void CartPage::ssepetShow()
+void CartPage::pageShown()
 {
     lbluyarbakiye->clear();
+    // The overdue warning runs beside the fetch; neither waits for the other.
+    CariBakiyeUyariBak();
 
-    // The overdue warning on a thread of its own; it does not wait for the fetch.
-    const std::shared_ptr<datasnap::DataSnapConnection> warningClone = m_form.bagc.Clone();
-    const int carino = m_form.sbilgi.CARINO();
-    QPointer<QLabel> label = lbluyarbakiye;
-    QThread *thread = QThread::create([warningClone, carino, label] {
-        QString text;
-        if (BaglantiAc(*warningClone, 0)) {
-            try {
-                text = TServerMethods1Client(warningClone.get()).CariVadeGunGecmismiBul(carino);
-            } catch (const std::exception &) {
-                text.clear();
-            }
-            warningClone->Close();
-        }
-        uithread::runOnUiThread([label, text] {
-            if (label)
-                label->setText(text);
-        });
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-
-    dataset::ClientDataSet *sepet = m_form.sepet;
+    const int carino = session().sbilgi.CARINO();
     BackgroundFetch fetch;
-    fetch.window = &m_form;
-    fetch.indicator = m_form.findChild<QWidget *>(QStringLiteral("gifsepet"));
+    fetch.window = this;
+    fetch.indicator = busyIndicator();
     fetch.disabledControl = cxGrid2;
-    fetch.target = sepet;
+    fetch.target = session().sepet;
     fetch.detach = [this] {
         cxGrid2->beginUpdate();
         cxGrid2->detach();
@@ -284,127 +261,164 @@ void CartPage::ssepetShow()
         into.LoadTable(TServerMethods1Client(&connection).SepetVer2(carino));
     };
     fetch.formatNumbers = true;
-    fetch.catchErrors = false;   // errors reach the error report after the completion
-    fetch.connectFlag = 1;       // the connection box comes from BaglantiAc itself
-    fetch.reportFailure = false; // no message of its own
+    fetch.errors = FetchErrors::Reported;           // errors reach the error report after the completion
+    fetch.connectFailure = ConnectFailure::ShowBox; // the connection box comes from BaglantiAc itself
+    fetch.failureMessage = FailureMessage::None;    // no message of its own
     fetch.finish = [this](bool failed) {
         if (!failed)
             refresh();
     };
-    StartBackgroundFetch(m_form.bagc, fetch);
+    StartBackgroundFetch(session().bagc, fetch);
+}
+
+void CartPage::CariBakiyeUyariBak()
+{
+    // Any failure means no warning and no message: the label stays empty.
+    const int carino = session().sbilgi.CARINO();
+    auto text = std::make_shared<QString>();
+    BackgroundAction action;
+    action.owner = lbluyarbakiye;
+    action.connectFailure = ConnectFailure::Silent;
+    action.work = [carino, text](datasnap::DataSnapConnection &connection) {
+        try {
+            *text = TServerMethods1Client(&connection).CariVadeGunGecmismiBul(carino);
+        } catch (const std::exception &) {
+            text->clear();
+        }
+    };
+    action.finish = [this, text](bool) { lbluyarbakiye->setText(*text); };
+    StartBackgroundAction(session().bagc, std::move(action));
 }
 
 void CartPage::SepetYukle()
 {
-    const int carino = m_form.sbilgi.CARINO();
-    const std::unique_ptr<datasnap::DataSnapConnection> clone = m_form.bagc.Clone();
-    if (!BaglantiAc(*clone, 1))
-        return;
-    try {
-        m_form.sepet->LoadTable(TServerMethods1Client(clone.get()).SepetVer2(carino));
-        SayiFormatla(*m_form.sepet);
-    } catch (const std::exception &e) {
-        uihooks::reportError(QString::fromUtf8(e.what()));
-    }
-    clone->Close();
+    const int carino = session().sbilgi.CARINO();
+    const std::unique_ptr<datasnap::DataSnapConnection> clone = session().bagc.Clone();
+    dataset::ClientDataSet *sepet = session().sepet;
+    ForegroundCall(*clone, [&](datasnap::DataSnapConnection &c) {
+        sepet->LoadTable(TServerMethods1Client(&c).SepetVer2(carino));
+        SayiFormatla(*sepet);
+    });
     refresh();
 }
 
 void CartPage::refresh()
 {
-    sPageControl1->setTabText(sPageControl1->indexOf(ssepet),
-                              QString::number(m_form.sepet->RecordCount()) + QStringLiteral("=Sepet"));
+    setCaption(QString::number(session().sepet->RecordCount()) + QStringLiteral("=Sepet"));
     SepetToplamHesapla();
 }
 
 void CartPage::SepetToplamHesapla()
 {
-    dataset::ClientDataSet &sepet = *m_form.sepet;
-    double gross = 0, discount = 0, vat = 0;
-    if (sepet.Active()) {
-        const dataset::Field sec = sepet.FieldByName(QStringLiteral("SEC"));
-        const dataset::Field tutar = sepet.FieldByName(QStringLiteral("TUTAR"));
-        const dataset::Field indirim = sepet.FieldByName(QStringLiteral("INDIRIMTUTAR"));
-        const dataset::Field vergi = sepet.FieldByName(QStringLiteral("VERGITUTARI"));
-        // Each sum is rounded after every addition, as the dealer's documents are.
-        for (sepet.First(); !sepet.Eof(); sepet.Next()) {
-            if (sec.AsInteger() != 1)
-                continue;
-            gross = Yuvarla(gross + tutar.AsFloat());
-            discount = Yuvarla(discount + indirim.AsFloat());
-            vat = Yuvarla(vat + vergi.AsFloat());
-        }
-    }
-    const double net = Yuvarla(gross - discount);
-    const double grand = Yuvarla(vat + net);
+    const CartTotals totals = cartTotals(cartLines(*session().sepet));
     const auto show = [](QLabel *l, double v) { l->setText(dataset::formatFloat(dataset::AmountFormat, v)); };
-    show(aratoplaml, gross);
-    show(indiriml, discount);
-    show(nettutarl, net);
-    show(vergil, vat);
-    show(geneltoplaml, grand);
+    show(aratoplaml, totals.gross);
+    show(indiriml, totals.discount);
+    show(nettutarl, totals.net);
+    show(vergil, totals.vat);
+    show(geneltoplaml, totals.grand);
+    m_grandTotal = totals.grand;
 }
 
 bool CartPage::SepetSecimKaydet(int sirano, int mark)
 {
-    const std::unique_ptr<datasnap::DataSnapConnection> clone = m_form.bagc.Clone();
-    if (!BaglantiAc(*clone, 1))
-        return false;
-    try {
-        TServerMethods1Client(clone.get()).SepetSecimGuncelle(sirano, mark);
-    } catch (const std::exception &) {
-        clone->Close();
-        return false;
-    }
-    clone->Close();
-    return true;
+    // A clone of its own, as the marks are stored while other calls may use the template.
+    const std::unique_ptr<datasnap::DataSnapConnection> clone = session().bagc.Clone();
+    return ForegroundCall(
+        *clone, [&](datasnap::DataSnapConnection &c) { TServerMethods1Client(&c).SepetSecimGuncelle(sirano, mark); });
+}
+
+void CartPage::setMark(int sirano, int mark)
+{
+    dataset::ClientDataSet &sepet = *session().sepet;
+    if (sepet.Active() && sepet.Locate(QStringLiteral("SIRANO"), sirano))
+        sepet.FieldByName(QStringLiteral("SEC")).SetValue(mark);
 }
 
 void CartPage::markAll(int mark)
 {
-    dataset::ClientDataSet &sepet = *m_form.sepet;
+    if (m_marking)
+        return;
+    // The lines in the grid's data order; the worker gets the numbers, never the data set.
+    QList<int> lines;
+    dataset::ClientDataSet &sepet = *session().sepet;
     if (sepet.Active()) {
-        dataset::Field sec = sepet.FieldByName(QStringLiteral("SEC"));
         const dataset::Field sirano = sepet.FieldByName(QStringLiteral("SIRANO"));
-        for (sepet.First(); !sepet.Eof(); sepet.Next()) {
-            sec.SetValue(mark);
-            SepetSecimKaydet(static_cast<int>(sirano.AsInteger()), mark);
+        for (sepet.First(); !sepet.Eof(); sepet.Next())
+            lines << int(sirano.AsInteger());
+    }
+    const auto done = [this] {
+        SepetToplamHesapla();
+        emit searchFocusRequested();
+    };
+    if (lines.isEmpty()) {
+        done();
+        return;
+    }
+
+    // The worker stops at the first line the server does not take: the lines before it carry
+    // the new mark, that line and the rest keep theirs, so the totals always show what the
+    // server will order.
+    struct Outcome
+    {
+        QList<int> stored;
+        QString error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    BackgroundAction action;
+    action.owner = this;
+    action.indicator = busyIndicator();
+    action.disabledControls = {cxGrid2, Button1, Button4, Button5};
+    action.connectFailure = ConnectFailure::ShowBox;
+    action.work = [lines, mark, outcome](datasnap::DataSnapConnection &connection) {
+        TServerMethods1Client proxy(&connection);
+        for (const int sirano : lines) {
+            try {
+                proxy.SepetSecimGuncelle(sirano, mark);
+            } catch (const std::exception &e) {
+                outcome->error = datasnap::errorText(e);
+                return;
+            }
+            outcome->stored << sirano;
         }
-    }
-    SepetToplamHesapla();
-    auto *araedit = m_form.findChild<QLineEdit *>(QStringLiteral("araedit"));
-    if (araedit->isEnabled()) {
-        araedit->selectAll();
-        araedit->setFocus();
-    }
+    };
+    action.finish = [this, mark, outcome, done](bool) {
+        m_marking = false;
+        cxGrid2->beginUpdate();
+        for (const int sirano : std::as_const(outcome->stored))
+            setMark(sirano, mark);
+        cxGrid2->endUpdate();
+        done();
+        if (!outcome->error.isEmpty())
+            uihooks::reportError(outcome->error);
+    };
+    m_marking = true;
+    StartBackgroundAction(session().bagc, std::move(action));
 }
 
 bool CartPage::focusLine()
 {
     if (!cxGrid2->hasFocusedRow())
         return false;
-    return m_form.sepet->Locate(QStringLiteral("SIRANO"), cxGrid2->focusedValue(QStringLiteral("SIRANO")));
+    return session().sepet->Locate(QStringLiteral("SIRANO"), cxGrid2->focusedValue(QStringLiteral("SIRANO")));
 }
 
 void CartPage::Deitir1Click()
 {
     if (!focusLine())
         return;
-    const QModelIndex current = cxGrid2->view()->currentIndex();
-    const bool onMark =
-        current.isValid() &&
-        cxGrid2->view()->model()->headerData(current.column(), Qt::Horizontal).toString() == QStringLiteral("Seç");
-    dataset::ClientDataSet &sepet = *m_form.sepet;
-    if (onMark) {
-        // Double-click into the "Seç" column flips the line's mark.
-        dataset::Field sec = sepet.FieldByName(QStringLiteral("SEC"));
-        const int mark = sec.AsInteger() == 0 ? 1 : 0;
-        sec.SetValue(mark);
-        SepetSecimKaydet(static_cast<int>(sepet.FieldByName(QStringLiteral("SIRANO")).AsInteger()), mark);
+    dataset::ClientDataSet &sepet = *session().sepet;
+    if (cxGrid2->focusedColumn() == QStringLiteral("SEC")) {
+        // Double-click into the "Seç" column flips the line's mark: first on the server, then
+        // here, so that a mark the server did not take is never shown as set.
+        const int sirano = int(sepet.FieldByName(QStringLiteral("SIRANO")).AsInteger());
+        const int mark = sepet.FieldByName(QStringLiteral("SEC")).AsInteger() == 0 ? 1 : 0;
+        if (SepetSecimKaydet(sirano, mark))
+            setMark(sirano, mark);
         SepetToplamHesapla();
         return;
     }
-    Tstokayarinti::SepetSatirDegistir(&m_form, m_form.bagc, m_form.sbilgi, sepet, nullptr, [this] { SepetYukle(); });
+    Tstokayarinti::SepetSatirDegistir(this, session().bagc, session().sbilgi, sepet, nullptr, [this] { SepetYukle(); });
 }
 
 void CartPage::SatrSil1Click()
@@ -413,12 +427,12 @@ void CartPage::SatrSil1Click()
         return;
     if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtSoru, mbEvetHayirSet, mbHayir) != mrEvet)
         return;
-    dataset::ClientDataSet &sepet = *m_form.sepet;
+    dataset::ClientDataSet &sepet = *session().sepet;
     const int sirano = static_cast<int>(sepet.FieldByName(QStringLiteral("SIRANO")).AsInteger());
     const QString note = sepet.FieldByName(QStringLiteral("BARKOD")).DisplayText() + u'-' +
                          sepet.FieldByName(QStringLiteral("STOKADI")).DisplayText();
-    const TSonucBilgisi copy = m_form.sbilgi;
-    const bool done = ForegroundCall(m_form.bagc, [&](datasnap::DataSnapConnection &c) {
+    const TSonucBilgisi copy = session().sbilgi;
+    const bool done = ForegroundCall(session().bagc, [&](datasnap::DataSnapConnection &c) {
         TServerMethods1Client(&c).SepetSatirSil(copy, sirano, note);
     });
     if (!done)
@@ -429,12 +443,13 @@ void CartPage::SatrSil1Click()
 
 void CartPage::HepsiniSil1Click()
 {
-    if (!m_form.sepet->Active() || m_form.sepet->IsEmpty())
+    dataset::ClientDataSet &sepet = *session().sepet;
+    if (!sepet.Active() || sepet.IsEmpty())
         return;
     if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtSoru, mbEvetHayirSet, mbHayir) != mrEvet)
         return;
-    const TSonucBilgisi copy = m_form.sbilgi;
-    const bool done = ForegroundCall(m_form.bagc, [&](datasnap::DataSnapConnection &c) {
+    const TSonucBilgisi copy = session().sbilgi;
+    const bool done = ForegroundCall(session().bagc, [&](datasnap::DataSnapConnection &c) {
         TServerMethods1Client(&c).SepetHepsiniSil(copy);
         MesajGoster(QStringLiteral("Sepet Silindi !"), mtBilgi, mbTamamSet, mbTamam);
     });
@@ -444,7 +459,7 @@ void CartPage::HepsiniSil1Click()
 
 void CartPage::Button1Click()
 {
-    SiparisGonder(&m_form, *m_form.sepet, m_form.bagc, m_form.sbilgi, lbluyarbakiye->text(), geneltoplaml->text(),
+    SiparisGonder(this, *session().sepet, session().bagc, session().sbilgi, lbluyarbakiye->text(), m_grandTotal,
                   [this] { SepetYukle(); });
 }
 
@@ -462,14 +477,26 @@ void CartPage::cxGrid2Resize()
         cxGrid2->bestFit();
 }
 
-void CartPage::openForStock(int stokno)
+void CartPage::openAddToCart(int stokno, const dataset::ClientDataSet &rows, Tstokayarinti::Source source)
 {
-    dataset::ClientDataSet &sepet = *m_form.sepet;
+    dataset::ClientDataSet &sepet = *session().sepet;
     if (!sepet.Active())
         SepetYukle();
     const auto reload = [this] { SepetYukle(); };
-    if (sepet.Active() && sepet.Locate(QStringLiteral("STOKNO"), stokno))
-        Tstokayarinti::SepetSatirDegistir(&m_form, m_form.bagc, m_form.sbilgi, sepet, m_form.stok, reload);
-    else
-        Tstokayarinti::StokSepeteEkle(&m_form, m_form.bagc, m_form.sbilgi, *m_form.stok, reload);
+    ClientSession &s = session();
+    if (sepet.Active() && sepet.Locate(QStringLiteral("STOKNO"), stokno)) {
+        Tstokayarinti::SepetSatirDegistir(this, s.bagc, s.sbilgi, sepet, &rows, reload);
+        return;
+    }
+    switch (source) {
+    case Tstokayarinti::Source::StockList:
+        Tstokayarinti::StokSepeteEkle(this, s.bagc, s.sbilgi, rows, reload);
+        break;
+    case Tstokayarinti::Source::NewItems:
+        Tstokayarinti::YeniSepeteEkle(this, s.bagc, s.sbilgi, rows, reload);
+        break;
+    case Tstokayarinti::Source::CampaignItems:
+        Tstokayarinti::KampanyaliSepeteEkle(this, s.bagc, s.sbilgi, rows, reload);
+        break;
+    }
 }

@@ -1,8 +1,5 @@
 #include "stokayarintiU.h"
 
-#include "app/servercalls.h"
-#include "app/style.h"
-#include "app/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/streamcopy.h"
@@ -10,6 +7,9 @@
 #include "platform/widgets/numberedit.h"
 #include "platform/widgets/spinedit.h"
 #include "server/proxim.h"
+#include "shared/servercalls.h"
+#include "shared/style.h"
+#include "shared/utils.h"
 
 #include <QBuffer>
 #include <QGridLayout>

@@ -1,23 +1,20 @@
 #include "stoklistesi.h"
 
-#include "app/Unit1.h"
-#include "app/pictures.h"
-#include "app/servercalls.h"
-#include "app/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridrow.h"
 #include "server/proxim.h"
+#include "shared/clientsession.h"
+#include "shared/menus.h"
+#include "shared/pictures.h"
+#include "shared/servercalls.h"
+#include "shared/utils.h"
 
 #include <QEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionViewItem>
-#include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using grid::CellKind;
@@ -76,25 +73,17 @@ QList<GridColumn> stockColumns(const grid::CustomDraw &priceCell)
 
 } // namespace
 
-StockListPage::StockListPage(TForm1 &form) : QObject(&form), m_form(form)
+StockListPage::StockListPage(ClientSession &session, QWidget *parent)
+    : TabPage(session, "sstoklistesi", StockCaption, "gifstokara", parent)
 {
-    araedit = form.findChild<QLineEdit *>(QStringLiteral("araedit"));
-    sPageControl1 = form.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
-    sstoklistesi = form.findChild<QWidget *>(QStringLiteral("sstoklistesi"));
-    gifstokara = form.findChild<QWidget *>(QStringLiteral("gifstokara"));
-    araedit->installEventFilter(this);
-    connect(form.findChild<QToolButton *>(QStringLiteral("SpeedButton2")), &QToolButton::clicked, this,
-            &StockListPage::SpeedButton2Click);
-    connect(form.findChild<QToolButton *>(QStringLiteral("SpeedButton1")), &QToolButton::clicked, this,
-            &StockListPage::SpeedButton1Click);
-    buildGrid(sstoklistesi);
+    buildGrid();
 }
 
-void StockListPage::buildGrid(QWidget *page)
+void StockListPage::buildGrid()
 {
-    cxGrid1 = new grid::Grid(page);
+    cxGrid1 = new grid::Grid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    auto *layout = new QVBoxLayout(page);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cxGrid1);
     grid::GridStyle style; // the stock grid's colours are the grid's defaults
@@ -117,51 +106,22 @@ void StockListPage::buildGrid(QWidget *page)
     cxGrid1->setFooterVisible(true);
     cxGrid1->setFooterSummaries({grid::GridSummary(QStringLiteral("OEM1"))});
     cxGrid1->setIncrementalSearch(true);
-    cxGrid1->setDataSet(m_form.stok);
+    cxGrid1->setDataSet(session().stok);
     cxGrid1->installEventFilter(this);
     connect(cxGrid1, &grid::Grid::doubleClicked, this, &StockListPage::cxGrid1DBTableView1DblClick);
 
-    QMenu *popstok = m_form.findChild<QMenu *>(QStringLiteral("popstok"));
+    popstok = menus::named(this, "popstok");
+    QAction *S2 = menus::entry(popstok, "S2", "Sepete Ekle");
+    menus::separator(popstok, "N5");
+    menus::entry(popstok, "B1", "Sipariş Bakiyeleriniz");
+    menus::separator(popstok, "N9");
+    QAction *S3 = menus::entry(popstok, "S3", "Siparişleri Göster");
     cxGrid1->setContextMenu(popstok);
-    connect(popstok->findChild<QAction *>(QStringLiteral("S2")), &QAction::triggered, this,
-            &StockListPage::cxGrid1DBTableView1DblClick);
-    QAction *S3 = popstok->findChild<QAction *>(QStringLiteral("S3"));
+    connect(S2, &QAction::triggered, this, &StockListPage::cxGrid1DBTableView1DblClick);
     connect(S3, &QAction::triggered, this, &StockListPage::S3Click);
     // The item's order movements open only where that window is available; the entry is greyed
     // out otherwise rather than doing nothing.
-    connect(popstok, &QMenu::aboutToShow, this, [this, S3] { S3->setEnabled(bool(openOrderMovements)); });
-}
-
-QChar StockListPage::foldKey(QChar c)
-{
-    switch (c.unicode()) {
-    case u'ğ':
-        return u'g';
-    case u'ü':
-        return u'u';
-    case u'ş':
-        return u's';
-    case u'ö':
-        return u'o';
-    case u'ç':
-        return u'c';
-    case u'Ğ':
-        return u'G';
-    case u'Ü':
-        return u'U';
-    case u'Ş':
-        return u'S';
-    case u'İ':
-        return u'I';
-    case u'Ö':
-        return u'O';
-    case u'Ç':
-        return u'C';
-    case u'ı':
-        return u'I';
-    default:
-        return c;
-    }
+    connect(popstok, &QMenu::aboutToShow, this, [this, S3] { S3->setEnabled(m_orderMovementsAvailable); });
 }
 
 QString StockListPage::priceText(double list, double campaign, double net, double withVat)
@@ -177,48 +137,27 @@ QString StockListPage::priceText(double list, double campaign, double net, doubl
 
 bool StockListPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == araedit && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            SpeedButton2Click();
-            return true;
-        }
-        // Letter folding: the typed letter is replaced before it reaches the box, which then
-        // shows capitals.
-        const QString typed = key->text();
-        if (typed.size() == 1 && typed[0].isLetter()) {
-            araedit->insert(QString(foldKey(typed[0])).toUpper());
-            return true;
-        }
-    }
-    if (watched == cxGrid1 && event->type() == QEvent::Resize && araedit->isEnabled())
+    if (watched == cxGrid1 && event->type() == QEvent::Resize && !m_searching)
         StokKolonDuzenle(); // cxGrid1Resize
-    return QObject::eventFilter(watched, event);
+    return TabPage::eventFilter(watched, event);
 }
 
-void StockListPage::setCaption(const QString &caption)
+bool StockListPage::search(const QString &text)
 {
-    sPageControl1->setTabText(sPageControl1->indexOf(sstoklistesi), caption);
-}
-
-void StockListPage::SpeedButton2Click()
-{
-    if (!araedit->isEnabled())
-        return;
-    sPageControl1->setCurrentWidget(sstoklistesi);
-    if (araedit->text().trimmed().size() < 3) {
+    if (m_searching)
+        return false;
+    emit activationRequested();
+    if (text.trimmed().size() < 3) {
         MesajGoster(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtUyari, mbTamamSet, mbTamam);
-        return;
+        return false;
     }
-    // StokListesiAl on a background task: the box's text goes as it stands (a leading blank
-    // included), with a copy of the session record.
-    const QString text = araedit->text();
-    const TSonucBilgisi copy = m_form.sbilgi;
-    dataset::ClientDataSet *stok = m_form.stok;
+    // StokListesiAl on a background fetch: the text goes as typed (a leading blank included),
+    // with a copy of the session record.
+    const TSonucBilgisi copy = session().sbilgi;
+    dataset::ClientDataSet *stok = session().stok;
     BackgroundFetch fetch;
-    fetch.window = &m_form;
-    fetch.indicator = gifstokara;
-    fetch.disabledControl = araedit;
+    fetch.window = this;
+    fetch.indicator = busyIndicator();
     fetch.target = stok;
     fetch.detach = [this] {
         cxGrid1->beginUpdate();
@@ -240,30 +179,31 @@ void StockListPage::SpeedButton2Click()
                 stok->EmptyDataSet();
             setCaption(StockCaption);
         }
-        araedit->selectAll();
-        araedit->setFocus();
+        m_searching = false;
+        emit searchRunning(false);
     };
-    StartBackgroundFetch(m_form.bagc, fetch);
+    m_searching = true;
+    emit searchRunning(true);
+    StartBackgroundFetch(session().bagc, fetch);
+    return true;
 }
 
-void StockListPage::SpeedButton1Click()
+void StockListPage::clear()
 {
-    if (!araedit->isEnabled())
+    if (m_searching)
         return;
-    if (m_form.stok->Active()) {
-        m_form.stok->EmptyDataSet();
+    if (session().stok->Active()) {
+        session().stok->EmptyDataSet();
         setCaption(StockCaption);
     }
-    sPageControl1->setCurrentWidget(sstoklistesi);
+    emit activationRequested();
     cxGrid1->clearFilters();
-    araedit->clear();
-    araedit->setFocus();
 }
 
 void StockListPage::StokKolonDuzenle()
 {
     cxGrid1->beginUpdate();
-    const bool narrow = m_form.frameGeometry().width() <= NarrowUpTo;
+    const bool narrow = window()->frameGeometry().width() <= NarrowUpTo;
     cxGrid1->setColumnVisible(QStringLiteral("KDVDAHIL"), !narrow);
     cxGrid1->setColumnVisible(QStringLiteral("FiyatBilgisi"), narrow);
     for (const char *hidden : {"NETFIYAT", "KAMPFIYAT", "LISTEFIYAT1"})
@@ -276,8 +216,8 @@ void StockListPage::StokKolonDuzenle()
         cxGrid1->setColumnWidth(QStringLiteral("FiyatBilgisi"), 150);
         // The price cell is wider than its weighted share: the other columns give up the
         // difference, or the row would run past the view and cut the prices off.
-        cxGrid1->fitArrangement({QStringLiteral("FiyatBilgisi"), QStringLiteral("OEM1"), QStringLiteral("OEM2"),
-                                 QStringLiteral("OEM3")});
+        cxGrid1->fitArrangement(
+            {QStringLiteral("FiyatBilgisi"), QStringLiteral("OEM1"), QStringLiteral("OEM2"), QStringLiteral("OEM3")});
     }
     cxGrid1->endUpdate();
 }
@@ -287,13 +227,12 @@ void StockListPage::cxGrid1DBTableView1DblClick()
     if (!cxGrid1->hasFocusedRow())
         return;
     const int stokno = cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt();
-    m_form.stok->Locate(QStringLiteral("STOK_STOKNO"), stokno);
-    if (openCartDialog)
-        openCartDialog(stokno);
+    if (session().stok->Locate(QStringLiteral("STOK_STOKNO"), stokno))
+        emit addToCartRequested(stokno, *session().stok);
 }
 
 void StockListPage::S3Click()
 {
-    if (cxGrid1->hasFocusedRow() && openOrderMovements)
-        openOrderMovements(cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt());
+    if (cxGrid1->hasFocusedRow())
+        emit orderMovementsRequested(cxGrid1->focusedValue(QStringLiteral("STOK_STOKNO")).toInt());
 }

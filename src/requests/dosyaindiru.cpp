@@ -1,11 +1,11 @@
 #include "dosyaindiru.h"
 
-#include "app/beklesinu.h"
-#include "app/style.h"
-#include "app/utils.h"
 #include "platform/config/appconfig.h"
 #include "platform/datasnap/plainhttp.h"
 #include "platform/ui/uihooks.h"
+#include "shared/beklesinu.h"
+#include "shared/style.h"
+#include "shared/utils.h"
 
 #include <QDir>
 #include <QFile>

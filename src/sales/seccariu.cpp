@@ -1,15 +1,15 @@
 #include "seccariu.h"
 
-#include "app/pictures.h"
-#include "app/servercalls.h"
-#include "app/style.h"
-#include "app/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/datasnap/streamcopy.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/uihooks.h"
 #include "server/proxim.h"
+#include "shared/pictures.h"
+#include "shared/servercalls.h"
+#include "shared/style.h"
+#include "shared/utils.h"
 #include "tarihsecu.h"
 
 #include <QDir>
@@ -129,8 +129,8 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
     add(statusButton("parcalihazirlandi", "Eksik Hazırlanan siparişler"), [this] { CariDurumListele(5); });
     add(statusButton("hazirlanditus", "Hazırlanan Siparişler"), [this] { CariDurumListele(6); });
     add(statusButton("sevktus", "Sevk Edilen Siparişler"), [this] { CariDurumListele(7); });
-    findChild<QPushButton *>(QStringLiteral("sBitBtn2"))->setText(QStringLiteral("Tümü"));
-    findChild<QPushButton *>(QStringLiteral("goruldutus"))->setText(QStringLiteral("0"));
+    m_statusButtons.value("sBitBtn2")->setText(QStringLiteral("Tümü"));
+    m_statusButtons.value("goruldutus")->setText(QStringLiteral("0"));
     buttons->addStretch(1);
     topColumn->addLayout(buttons);
 
@@ -241,8 +241,8 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
     row("Vade (Gün):", {"vade"});
     line();
     row("Bakiye:", {"bakiye"}, false);
-    findChild<QLabel *>(QStringLiteral("bakiye"))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    findChild<QLabel *>(QStringLiteral("bakiye"))->setFixedWidth(100);
+    m_details.value("bakiye")->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_details.value("bakiye")->setFixedWidth(100);
     details->setRowStretch(r, 1);
     details->setColumnMinimumWidth(0, 84);
     groupBox->hide();
@@ -282,6 +282,7 @@ QPushButton *Tseccari::statusButton(const char *name, const char *tooltip)
 {
     auto *b = new QPushButton(this);
     b->setObjectName(QString::fromLatin1(name));
+    m_statusButtons.insert(name, b);
     b->setToolTip(QString::fromUtf8(tooltip));
     b->setFixedSize(155, 60);
     b->setAutoDefault(false);
@@ -294,6 +295,7 @@ QLabel *Tseccari::detail(const char *name)
 {
     auto *l = new QLabel(groupBox);
     l->setObjectName(QString::fromLatin1(name));
+    m_details.insert(name, l);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(11);
     l->setFont(f);
@@ -368,7 +370,7 @@ void Tseccari::SepetSayisiYaz()
     const auto count = ForegroundCall(
         *bag, [&](datasnap::DataSnapConnection &c) { return TServerMethods1Client(&c).SepetSayisi(copy); });
     if (count)
-        findChild<QPushButton *>(QStringLiteral("sepettus"))->setText(*count < 1 ? QString() : QString::number(*count));
+        m_statusButtons.value("sepettus")->setText(*count < 1 ? QString() : QString::number(*count));
 }
 
 void Tseccari::TusSonuclari()
@@ -380,7 +382,7 @@ void Tseccari::TusSonuclari()
         return;
     const TTusSonuclari &t = **counts;
     const auto set = [this](const char *name, int value) {
-        findChild<QPushButton *>(QString::fromLatin1(name))->setText(QString::number(value));
+        m_statusButtons.value(name)->setText(QString::number(value));
     };
     set("alinditus", t.Alindi());
     set("onaylanditus", t.Onaylandi());
@@ -396,9 +398,7 @@ void Tseccari::focusedRecordChanged()
         groupBox->hide();
         return;
     }
-    const auto set = [this](const char *label, const QString &text) {
-        findChild<QLabel *>(QString::fromLatin1(label))->setText(text);
-    };
+    const auto set = [this](const char *label, const QString &text) { m_details.value(label)->setText(text); };
     set("carikod", fieldText(cxGrid1, "CARIKOD"));
     set("cariadi", fieldText(cxGrid1, "CARIADI"));
     set("yetkili", fieldText(cxGrid1, "YETKILI"));

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <optional>
 
 class QGroupBox;
@@ -64,6 +65,9 @@ private:
     QPushButton *statusButton(const char *name, const char *tooltip);
     QLabel *detail(const char *name);
 
+    /// The status buttons and the detail labels by their names.
+    QHash<QByteArray, QPushButton *> m_statusButtons;
+    QHash<QByteArray, QLabel *> m_details;
     QLineEdit *NEdit1;
     grid::Grid *cxGrid1;
     QGroupBox *groupBox;

@@ -1,6 +1,6 @@
 #include "tarihsecu.h"
 
-#include "app/style.h"
+#include "shared/style.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

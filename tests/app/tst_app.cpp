@@ -2,9 +2,9 @@
 
 #include "app/Unit1.h"
 #include "app/girisformu.h"
-#include "app/utils.h"
 #include "cart/sepetsayfasi.h"
 #include "catalogue/stoklistesi.h"
+#include "dealer/server/schema.h"
 #include "platform/config/appconfig.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/grid.h"
@@ -13,7 +13,8 @@
 #include "requests/formistekyeniu.h"
 #include "sales/seccariu.h"
 #include "server/proxim.h"
-#include "server/schema.h"
+#include "shared/clientsession.h"
+#include "shared/utils.h"
 #include "support/fakeserver.h"
 #include "support/loopbackdealer.h"
 
@@ -90,7 +91,7 @@ private slots:
         exits.clear();
         uihooks::setMessageHandler([this](const uihooks::Message &m) {
             boxes << m;
-            return m.buttons == mbEvetHayirSet ? mrHayir : mrTamam;
+            return m.buttons == int(mbEvetHayirSet) ? mrHayir : mrTamam;
         });
         uihooks::setPlainMessageHandler([this](const QString &t) { plain << t; });
         uihooks::setExitHandler([this](int code) { exits << code; });
@@ -143,8 +144,8 @@ void TestApp::frameHasPagesAndMenus()
         QWidget *indicator = w.findChild<QWidget *>(QString::fromLatin1(name));
         QVERIFY2(indicator && !indicator->isVisibleTo(&w), name);
     }
-    for (const char *name : {"stok", "sepet", "ONCEKILER", "EKSTRE", "YENILER", "kampstok"})
-        QVERIFY2(w.findChild<QObject *>(QString::fromLatin1(name)), name);
+    for (const char *name : {"stok", "sepet"}) // the data sets the pages share
+        QVERIFY2(w.session().findChild<QObject *>(QString::fromLatin1(name)), name);
 
     const auto captionsOf = [&](const char *menu) {
         QStringList texts;
@@ -156,9 +157,6 @@ void TestApp::frameHasPagesAndMenus()
              (QStringList{u"Sepete Ekle"_s, u"-"_s, u"Sipariş Bakiyeleriniz"_s, u"-"_s, u"Siparişleri Göster"_s}));
     QCOMPARE(captionsOf("PopupMenu1"),
              (QStringList{u"Satır Değiştir"_s, u"-"_s, u"Satır Sil"_s, u"-"_s, u"Hepsini Sil"_s}));
-    QCOMPARE(captionsOf("poponceki"),
-             (QStringList{u"Siparişi İncele"_s, u"-"_s, u"Sipariş Bakiyeleriniz"_s, u"-"_s, u"Tüm Siparişler"_s}));
-    QCOMPARE(captionsOf("popekstre"), QStringList{u"Hareket İncele"_s});
     const QStringList general = captionsOf("Genelmenu");
     QCOMPARE(general.first(), u"Mail Gönder"_s);
     QCOMPARE(general[2], u"Şifre Değiştirme İsteği"_s);
@@ -186,7 +184,7 @@ void TestApp::userTypeSetUp()
     QFETCH(bool, representative);
     QFETCH(bool, campaignTab);
     TForm1 w;
-    w.sbilgi.SetMusteriTipi(type);
+    w.session().sbilgi.SetMusteriTipi(type);
     w.applyUserType();
     QCOMPARE(w.findChild<QPushButton *>(u"musteritus"_s)->isVisibleTo(&w), representative);
     QCOMPARE(w.findChild<QAction *>(u"R1"_s)->isVisible(), representative);
@@ -210,10 +208,10 @@ void TestApp::userTypeSetUp()
 void TestApp::headerLabels()
 {
     TForm1 w;
-    w.sbilgi.SetADI(u"ALİ"_s);
-    w.sbilgi.SetCariAdi(u"ÇELİK OTO"_s);
-    w.sbilgi.SetSaticiAdi(u"Veli"_s);
-    w.sbilgi.SetSaticiMail(u"v@x"_s);
+    w.session().sbilgi.SetADI(u"ALİ"_s);
+    w.session().sbilgi.SetCariAdi(u"ÇELİK OTO"_s);
+    w.session().sbilgi.SetSaticiAdi(u"Veli"_s);
+    w.session().sbilgi.SetSaticiMail(u"v@x"_s);
     bool finished = false;
     w.startupFinished = [&] { finished = true; };
     w.startStartupBatch();
@@ -242,9 +240,10 @@ void TestApp::exitQuestion()
 
 void TestApp::loginSucceeds()
 {
-    TSonucBilgisi bilgi;
-    datasnap::DataSnapConnection bagc;
-    Tgirisform login(&bagc, &bilgi);
+    ClientSession session;
+    TSonucBilgisi &bilgi = session.sbilgi;
+    datasnap::DataSnapConnection &bagc = session.bagc;
+    Tgirisform login(session);
     login.findChild<QCheckBox *>(u"benihatirla"_s)->setChecked(false);
     typeLogin(login, u"ali"_s, u"gizli"_s); // typed in lower case, shown in upper case
     QCOMPARE(login.findChild<QLineEdit *>(u"adi"_s)->text(), u"ALI"_s);
@@ -252,7 +251,7 @@ void TestApp::loginSucceeds()
     QCOMPARE(bilgi.CARINO(), 4);
     QCOMPARE(bilgi.Disip(), u"127.0.0.1"_s);
     QCOMPARE(bilgi.BILGISAYARID(), BilgisayarIdAl());
-    QCOMPARE(SunucuAdresi(), u"127.0.0.1"_s);
+    QCOMPARE(session.sunucuAdresi, u"127.0.0.1"_s);
     QCOMPARE(bagc.param(datasnap::DataSnapConnection::Port), QString::number(server.port()));
     // The settings file: UTF-8 keys as they stand, the password written even when not remembered.
     QFile ini(Tgirisform::settingsFile());
@@ -280,9 +279,10 @@ void TestApp::loginRefusals()
     QFETCH(bool, active);
     QFETCH(bool, saved);
     dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, active, 5});
-    TSonucBilgisi bilgi;
-    datasnap::DataSnapConnection bagc;
-    Tgirisform login(&bagc, &bilgi);
+    ClientSession session;
+    TSonucBilgisi &bilgi = session.sbilgi;
+    datasnap::DataSnapConnection &bagc = session.bagc;
+    Tgirisform login(session);
     typeLogin(login, u"ali"_s, password);
     QTRY_COMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, u"Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"_s);
@@ -304,9 +304,10 @@ void TestApp::lowerCaseServerRecordNeverMatches()
         QVERIFY(q.exec(u"UPDATE machines SET sifre = 'gizli' WHERE bilgisayarid = '%1'"_s.arg(BilgisayarIdAl())));
     }
     QSqlDatabase::removeDatabase(u"lower"_s);
-    TSonucBilgisi bilgi;
-    datasnap::DataSnapConnection bagc;
-    Tgirisform login(&bagc, &bilgi);
+    ClientSession session;
+    TSonucBilgisi &bilgi = session.sbilgi;
+    datasnap::DataSnapConnection &bagc = session.bagc;
+    Tgirisform login(session);
     typeLogin(login, u"ali"_s, u"gizli"_s); // typed "gizli" becomes "GIZLI"
     QTRY_COMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, u"Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"_s);
@@ -325,22 +326,24 @@ void TestApp::dealersOwnAddressUsesTheLan()
                   .toUtf8());
     ini.close();
     appconfig::reload();
-    TSonucBilgisi bilgi;
-    datasnap::DataSnapConnection bagc;
-    Tgirisform login(&bagc, &bilgi);
-    QCOMPARE(SunucuAdresi(), u"sunucu.invalid"_s);
+    ClientSession session;
+    TSonucBilgisi &bilgi = session.sbilgi;
+    datasnap::DataSnapConnection &bagc = session.bagc;
+    Tgirisform login(session);
+    QCOMPARE(session.sunucuAdresi, u"sunucu.invalid"_s);
     typeLogin(login, u"ali"_s, u"gizli"_s);
     QTRY_COMPARE(login.result(), int(QDialog::Accepted));
-    QCOMPARE(SunucuAdresi(), u"127.0.0.1"_s);
-    QCOMPARE(WebAdresi(), u"http://127.0.0.1/"_s);
+    QCOMPARE(session.sunucuAdresi, u"127.0.0.1"_s);
+    QCOMPARE(session.webAdresi, u"http://127.0.0.1/"_s);
     writeConfig();
 }
 
 void TestApp::emptyBoxesWarn()
 {
-    TSonucBilgisi bilgi;
-    datasnap::DataSnapConnection bagc;
-    Tgirisform login(&bagc, &bilgi);
+    ClientSession session;
+    TSonucBilgisi &bilgi = session.sbilgi;
+    datasnap::DataSnapConnection &bagc = session.bagc;
+    Tgirisform login(session);
     auto *adi = login.findChild<QLineEdit *>(u"adi"_s);
     QTest::keyClick(adi, Qt::Key_Return);
     QCOMPARE(plain, QStringList{u"Lütfen kullanıcı adını giriniz !"_s});
@@ -357,17 +360,18 @@ void TestApp::rememberedLogin()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(u"[kullanici]\nisim=ALI\nsifre=GIZLI\nhatırla=0\n"_s.toUtf8());
     ini.close();
-    TSonucBilgisi bilgi;
-    datasnap::DataSnapConnection bagc;
+    ClientSession session;
+    TSonucBilgisi &bilgi = session.sbilgi;
+    datasnap::DataSnapConnection &bagc = session.bagc;
     {
-        Tgirisform login(&bagc, &bilgi);
+        Tgirisform login(session);
         QVERIFY(!login.findChild<QCheckBox *>(u"benihatirla"_s)->isChecked());
         QVERIFY(login.findChild<QLineEdit *>(u"adi"_s)->text().isEmpty());
     }
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(u"[kullanici]\nisim=ALI\nsifre=GIZLI\nhatırla=1\n"_s.toUtf8());
     ini.close();
-    Tgirisform login(&bagc, &bilgi);
+    Tgirisform login(session);
     QCOMPARE(login.findChild<QLineEdit *>(u"adi"_s)->text(), u"ALI"_s);
     QCOMPARE(login.findChild<QLineEdit *>(u"sifre"_s)->text(), u"GIZLI"_s);
 }
@@ -376,8 +380,9 @@ void TestApp::unknownMachineGetsTheRequestForm()
 {
     dealer::registerMachine(server.databasePath(), {u"BASKA"_s, u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
     QSqlDatabase::database(); // keep the default connection untouched
-    TSonucBilgisi bilgi;
-    datasnap::DataSnapConnection bagc;
+    ClientSession session;
+    TSonucBilgisi &bilgi = session.sbilgi;
+    datasnap::DataSnapConnection &bagc = session.bagc;
     // This machine's identifier is unknown once it is renamed on the server.
     {
         QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"rename"_s);
@@ -387,7 +392,7 @@ void TestApp::unknownMachineGetsTheRequestForm()
         QVERIFY(q.exec(u"DELETE FROM machines WHERE bilgisayarid = '%1'"_s.arg(BilgisayarIdAl())));
     }
     QSqlDatabase::removeDatabase(u"rename"_s);
-    Tgirisform login(&bagc, &bilgi);
+    Tgirisform login(session);
     QString address;
     login.IstekFormuAc = [&](const QString &a) { address = a; };
     typeLogin(login, u"ali"_s, u"gizli"_s);
@@ -399,9 +404,10 @@ void TestApp::unknownMachineGetsTheRequestForm()
 void TestApp::otherVersionOpensTheUpdateFirst()
 {
     dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 7});
-    TSonucBilgisi bilgi;
-    datasnap::DataSnapConnection bagc;
-    Tgirisform login(&bagc, &bilgi);
+    ClientSession session;
+    TSonucBilgisi &bilgi = session.sbilgi;
+    datasnap::DataSnapConnection &bagc = session.bagc;
+    Tgirisform login(session);
     int updateVersion = 0;
     login.GuncellemeAc = [&](int v) { updateVersion = v; };
     typeLogin(login, u"ali"_s, u"yanlis"_s); // the update comes before the password check

@@ -1,11 +1,11 @@
 // The order confirmation window and the order submission, against the dealer server on 127.0.0.1.
 
-#include "app/utils.h"
 #include "cart/ONAYSIPU.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/ui/uihooks.h"
 #include "server/proxim.h"
+#include "shared/utils.h"
 #include "support/loopbackdealer.h"
 
 #include <QApplication>
@@ -144,7 +144,7 @@ private slots:
 void TestOnaySip::windowAndSummary()
 {
     customer.SetADI(u"DEMO"_s);
-    const auto w = TONAYSIP::Ac(nullptr, bagc, u"Vadesi geçmiş bakiyeniz bulunmaktadır"_s, customer, u"1.234,56"_s);
+    const auto w = TONAYSIP::Ac(nullptr, bagc, u"Vadesi geçmiş bakiyeniz bulunmaktadır"_s, customer, 1234.56);
     QCOMPARE(w->windowTitle(), u"Sipariş Onay"_s);
     QCOMPARE(w->size(), QSize(894, 526));
     QCOMPARE(w->findChild<QLabel *>(u"summaryLabel"_s)->text(),
@@ -159,7 +159,7 @@ void TestOnaySip::windowAndSummary()
 
 void TestOnaySip::kindsAndCompanies()
 {
-    const auto w = TONAYSIP::Ac(nullptr, bagc, QString(), customer, u"0,00"_s);
+    const auto w = TONAYSIP::Ac(nullptr, bagc, QString(), customer, 0.0);
     const QList<QRadioButton *> delivery = radios(*w, "teslimbox");
     QCOMPARE(delivery.size(), 3);
     QStringList captions;
@@ -200,7 +200,7 @@ void TestOnaySip::kindsAndCompanies()
 
 void TestOnaySip::companyListCannotBeFetched()
 {
-    const auto w = TONAYSIP::Ac(nullptr, bagc, QString(), customer, u"0,00"_s);
+    const auto w = TONAYSIP::Ac(nullptr, bagc, QString(), customer, 0.0);
     kind(*w, "boxkargo", 3)->click();
     auto *combo = w->findChild<QComboBox *>(u"kargocombo"_s);
     QCOMPARE(combo->currentIndex(), 1);
@@ -237,7 +237,7 @@ void TestOnaySip::evetChecksInOrder()
     QFETCH(QString, message);
     if (serverDown)
         bagc.setParam(DataSnapConnection::Port, deadPort);
-    const auto w = TONAYSIP::Ac(nullptr, bagc, QString(), customer, u"0,00"_s);
+    const auto w = TONAYSIP::Ac(nullptr, bagc, QString(), customer, 0.0);
     if (serverDown) {
         QVERIFY(radios(*w, "teslimbox").isEmpty());
         QVERIFY(radios(*w, "boxkargo").isEmpty());
@@ -309,7 +309,9 @@ void TestOnaySip::submission()
         if (marksGoneOnServer)
             p.SepetSecimGuncelle(cart.value(0, cart.findColumn(u"SIRANO"_s)).toInt(), 0);
     });
-    const auto orders = [&] { return server.call([&](TServerMethods1Client &p) { return p.OncekiSiparisler(carino); }); };
+    const auto orders = [&] {
+        return server.call([&](TServerMethods1Client &p) { return p.OncekiSiparisler(carino); });
+    };
     const int ordersBefore = orders().rowCount();
 
     const auto answerer = answerWindows([evet, note](TONAYSIP *w) {
@@ -322,7 +324,7 @@ void TestOnaySip::submission()
         w->findChild<QPushButton *>(u"Button1"_s)->click();
     });
     int reloads = 0;
-    const bool sent = SiparisGonder(nullptr, sepet, bagc, customer, u"uyarı"_s, u"12,00"_s, [&] { ++reloads; });
+    const bool sent = SiparisGonder(nullptr, sepet, bagc, customer, u"uyarı"_s, 12.0, [&] { ++reloads; });
     QCOMPARE(answerer->seen, 1);
 
     QCOMPARE(sent, ordersAdded == 1);
@@ -367,7 +369,7 @@ void TestOnaySip::nothingMarked()
     }
     const auto answerer = answerWindows([](TONAYSIP *w) { w->reject(); });
     int reloads = 0;
-    QVERIFY(!SiparisGonder(nullptr, sepet, bagc, customer, QString(), u"0,00"_s, [&] { ++reloads; }));
+    QVERIFY(!SiparisGonder(nullptr, sepet, bagc, customer, QString(), 0.0, [&] { ++reloads; }));
     QCOMPARE(answerer->seen, 0);
     QCOMPARE(texts(), QStringList{u"Gönderilecek Parça Yok "_s});
     QCOMPARE(boxes[0].kind, int(mtUyari));

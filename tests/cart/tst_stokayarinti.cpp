@@ -2,14 +2,14 @@
 // opening routines against the dealer server on 127.0.0.1 (a scripted server for the broken
 // answers).
 
-#include "app/servercalls.h"
-#include "app/utils.h"
 #include "cart/stokayarintiU.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/uihooks.h"
 #include "platform/widgets/numberedit.h"
 #include "platform/widgets/spinedit.h"
 #include "server/proxim.h"
+#include "shared/servercalls.h"
+#include "shared/utils.h"
 #include "support/fakeserver.h"
 #include "support/loopbackdealer.h"
 #include "support/modal.h"

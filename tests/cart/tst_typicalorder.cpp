@@ -4,7 +4,6 @@
 // with a single company, "Evet"; then the order on the server and an empty cart on the page.
 
 #include "app/Unit1.h"
-#include "app/utils.h"
 #include "cart/ONAYSIPU.h"
 #include "cart/sepetsayfasi.h"
 #include "cart/stokayarintiU.h"
@@ -14,6 +13,8 @@
 #include "platform/grid/gridview.h"
 #include "platform/ui/uihooks.h"
 #include "platform/widgets/spinedit.h"
+#include "shared/clientsession.h"
+#include "shared/utils.h"
 #include "support/loopbackdealer.h"
 #include "support/modal.h"
 
@@ -70,7 +71,7 @@ private slots:
         QVERIFY(sql.open());
         uihooks::setMessageHandler([this](const uihooks::Message &m) {
             boxes << m;
-            return m.buttons == mbEvetHayirSet ? mrEvet : mrTamam;
+            return m.buttons == int(mbEvetHayirSet) ? mrEvet : mrTamam;
         });
         uihooks::setPlainMessageHandler([](const QString &) {});
         uihooks::setSleepHandler([](int) {});
@@ -87,11 +88,11 @@ private slots:
 void TestTypicalOrder::searchAddMarkAndSend()
 {
     TForm1 w;
-    server.pointAt(w.bagc);
-    w.sbilgi = *server.call([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUSTERI"_s); });
-    const int carino = w.sbilgi.CARINO();
+    server.pointAt(w.session().bagc);
+    w.session().sbilgi = *server.call([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUSTERI"_s); });
+    const int carino = w.session().sbilgi.CARINO();
     QVERIFY(carino > 0);
-    server.call([&](TServerMethods1Client &p) { return p.SepetHepsiniSil(w.sbilgi); });
+    server.call([&](TServerMethods1Client &p) { return p.SepetHepsiniSil(w.session().sbilgi); });
     w.resize(1350, 700);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -109,8 +110,8 @@ void TestTypicalOrder::searchAddMarkAndSend()
     QTest::keyClick(araedit, Qt::Key_Return);
     QTRY_VERIFY(araedit->isEnabled());
     auto *pages = w.findChild<QTabWidget *>(u"sPageControl1"_s);
-    QVERIFY(w.stok->RecordCount() >= 1);
-    QCOMPARE(pages->tabText(0), u"%1=Stok Listesi"_s.arg(w.stok->RecordCount()));
+    QVERIFY(w.session().stok->RecordCount() >= 1);
+    QCOMPARE(pages->tabText(0), u"%1=Stok Listesi"_s.arg(w.session().stok->RecordCount()));
     grid::Grid *stockGrid = w.stockList()->grid();
     int row = -1;
     for (int r = 0; r < stockGrid->rowCount() && row < 0; ++r) {
@@ -138,15 +139,13 @@ void TestTypicalOrder::searchAddMarkAndSend()
     grid::Grid *cartGrid = w.cart()->grid();
     QTRY_COMPARE(cartGrid->rowCount(), 1);
     QCOMPARE(pages->tabText(1), u"1=Sepet"_s);
-    QCOMPARE(w.sepet->FieldByName(u"MIKTAR"_s).AsFloat(), double(quantity));
-    QCOMPARE(w.sepet->FieldByName(u"SEC"_s).AsInteger(), 1);
+    QCOMPARE(w.session().sepet->FieldByName(u"MIKTAR"_s).AsFloat(), double(quantity));
+    QCOMPARE(w.session().sepet->FieldByName(u"SEC"_s).AsInteger(), 1);
     const QString genel = w.findChild<QLabel *>(u"geneltoplaml"_s)->text();
     QVERIFY(genel != u"0,00"_s);
 
     // A double-click in "Seç" takes the mark off, on the server too, and puts it back.
-    const auto markOnServer = [&] {
-        return scalar(u"SELECT sec FROM cart WHERE carino = %1"_s.arg(carino)).toInt();
-    };
+    const auto markOnServer = [&] { return scalar(u"SELECT sec FROM cart WHERE carino = %1"_s.arg(carino)).toInt(); };
     doubleClickCell(cartGrid, 0, u"Seç"_s);
     QCOMPARE(w.findChild<QLabel *>(u"geneltoplaml"_s)->text(), u"0,00"_s);
     QCOMPARE(markOnServer(), 0);
@@ -175,7 +174,7 @@ void TestTypicalOrder::searchAddMarkAndSend()
                  .toDouble(),
              double(quantity));
     QTRY_COMPARE(pages->tabText(1), u"0=Sepet"_s);
-    QCOMPARE(w.sepet->RecordCount(), 0);
+    QCOMPARE(w.session().sepet->RecordCount(), 0);
 }
 
 QTEST_MAIN(TestTypicalOrder)

@@ -1,21 +1,39 @@
-// The stock list page of the main window against the dealer server on 127.0.0.1.
+// The stock list page against the dealer server on 127.0.0.1: the page on its own, on a client
+// session, and once inside the main window with the search strip that drives it.
 
 #include "app/Unit1.h"
-#include "app/utils.h"
+#include "catalogue/searchedit.h"
 #include "catalogue/stoklistesi.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/columnlayout.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/uihooks.h"
+#include "shared/clientsession.h"
+#include "shared/utils.h"
 #include "support/loopbackdealer.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
+
+// A page on a session of its own, pointed at the dealer server.
+struct PageFixture
+{
+    ClientSession session;
+    StockListPage page{session};
+
+    explicit PageFixture(testsupport::LoopbackDealer &server)
+    {
+        server.pointAt(session.bagc);
+        session.sbilgi.SetCARINO(1);
+        session.sbilgi.SetMusteriTipi(5);
+    }
+};
 
 class TestStockList : public QObject
 {
@@ -24,18 +42,14 @@ class TestStockList : public QObject
     testsupport::LoopbackDealer server;
     QList<uihooks::Message> boxes;
 
-    std::unique_ptr<TForm1> window()
+    // Starts a search and waits until it has ended.
+    static void searchAndWait(StockListPage &page, const QString &text)
     {
-        auto w = std::make_unique<TForm1>();
-        server.pointAt(w->bagc);
-        w->sbilgi.SetCARINO(1);
-        w->sbilgi.SetMusteriTipi(5);
-        return w;
-    }
-    static QString caption(TForm1 &w)
-    {
-        auto *pages = w.findChild<QTabWidget *>(u"sPageControl1"_s);
-        return pages->tabText(0);
+        QSignalSpy running(&page, &StockListPage::searchRunning);
+        QVERIFY(page.search(text));
+        QTRY_COMPARE(running.size(), 2);
+        QCOMPARE(running.at(0).at(0).toBool(), true);
+        QCOMPARE(running.at(1).at(0).toBool(), false);
     }
 
 private slots:
@@ -62,6 +76,7 @@ private slots:
     void searchFillsTheList();
     void failedSearchEmptiesTheList();
     void clearButton();
+    void searchStripDrivesThePage();
     void orderMovementsEntry();
     void layoutByWindowWidth_data();
     void layoutByWindowWidth();
@@ -70,14 +85,13 @@ private slots:
 
 void TestStockList::typedLettersAreFolded()
 {
-    auto w = window();
-    auto *araedit = w->findChild<QLineEdit *>(u"araedit"_s);
+    SearchEdit araedit;
     // Key events as a keyboard sends them, Turkish letters included.
     for (const QChar c : u"ığdır şüÖç"_s) {
         QKeyEvent press(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(araedit, &press);
+        QCoreApplication::sendEvent(&araedit, &press);
     }
-    QCOMPARE(araedit->text(), u"IGDIR SUOC"_s);
+    QCOMPARE(araedit.text(), u"IGDIR SUOC"_s);
 }
 
 void TestStockList::shortTextWarns_data()
@@ -90,80 +104,87 @@ void TestStockList::shortTextWarns_data()
 void TestStockList::shortTextWarns()
 {
     QFETCH(QString, text);
-    auto w = window();
-    auto *pages = w->findChild<QTabWidget *>(u"sPageControl1"_s);
-    pages->setCurrentIndex(2);
-    w->findChild<QLineEdit *>(u"araedit"_s)->setText(text);
-    w->stockList()->SpeedButton2Click();
-    QCOMPARE(pages->currentIndex(), 0); // the stock tab becomes active anyway
+    PageFixture f(server);
+    QSignalSpy activation(&f.page, &TabPage::activationRequested);
+    QVERIFY(!f.page.search(text));
+    QCOMPARE(activation.size(), 1); // the stock tab becomes active anyway
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, u"Lütfen en az 3 harf giriniz !"_s);
     QCOMPARE(boxes[0].kind, int(mtUyari));
-    QVERIFY(!w->stok->Active()); // no server call
+    QVERIFY(!f.session.stok->Active()); // no server call
 }
 
 void TestStockList::searchFillsTheList()
 {
-    auto w = window();
-    auto *araedit = w->findChild<QLineEdit *>(u"araedit"_s);
-    araedit->setText(u" FREN"_s); // the leading blank travels with the text
-    QTest::keyClick(araedit, Qt::Key_Return);
-    QVERIFY(!araedit->isEnabled()); // one search at a time
-    QTRY_VERIFY(araedit->isEnabled());
-    QVERIFY(w->stok->RecordCount() > 0);
-    QCOMPARE(caption(*w), QString::number(w->stok->RecordCount()) + u"=Stok Listesi"_s);
-    QCOMPARE(w->stok->FieldByName(u"FIYAT"_s).DisplayFormat(), u"#,###,##0.00"_s);
-    QVERIFY(w->stockList()->grid()->isAttached());
-    QCOMPARE(w->stockList()->grid()->rowCount(), w->stok->RecordCount());
-    QCOMPARE(araedit->selectedText(), u" FREN"_s);
+    PageFixture f(server);
+    searchAndWait(f.page, u" FREN"_s); // the leading blank travels with the text
+    const int rows = f.session.stok->RecordCount();
+    QVERIFY(rows > 0);
+    QCOMPARE(f.page.caption(), QString::number(rows) + u"=Stok Listesi"_s);
+    QCOMPARE(f.session.stok->FieldByName(u"FIYAT"_s).DisplayFormat(), u"#,###,##0.00"_s);
+    QVERIFY(f.page.grid()->isAttached());
+    QCOMPARE(f.page.grid()->rowCount(), rows);
     QVERIFY(boxes.isEmpty());
 
-    araedit->setText(u"QQQQQQ"_s);
-    w->stockList()->SpeedButton2Click();
-    QTRY_VERIFY(araedit->isEnabled());
-    QCOMPARE(caption(*w), u"0=Stok Listesi"_s);
+    searchAndWait(f.page, u"QQQQQQ"_s);
+    QCOMPARE(f.page.caption(), u"0=Stok Listesi"_s);
 }
 
 void TestStockList::failedSearchEmptiesTheList()
 {
-    auto w = window();
-    auto *araedit = w->findChild<QLineEdit *>(u"araedit"_s);
-    araedit->setText(u"FREN"_s);
-    w->stockList()->SpeedButton2Click();
-    QTRY_VERIFY(araedit->isEnabled());
-    QVERIFY(w->stok->RecordCount() > 0);
+    PageFixture f(server);
+    searchAndWait(f.page, u"FREN"_s);
+    QVERIFY(f.session.stok->RecordCount() > 0);
 
-    w->bagc.setParam(datasnap::DataSnapConnection::Port, u"1"_s); // nothing listens there
-    w->stockList()->SpeedButton2Click();
-    QTRY_VERIFY(araedit->isEnabled());
+    f.session.bagc.setParam(datasnap::DataSnapConnection::Port, u"1"_s); // nothing listens there
+    searchAndWait(f.page, u"FREN"_s);
     QTRY_COMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
-    QCOMPARE(w->stok->RecordCount(), 0);
-    QCOMPARE(caption(*w), u"Stok Listesi"_s);
+    QCOMPARE(f.session.stok->RecordCount(), 0);
+    QCOMPARE(f.page.caption(), u"Stok Listesi"_s);
 }
 
 void TestStockList::clearButton()
 {
-    auto w = window();
-    auto *araedit = w->findChild<QLineEdit *>(u"araedit"_s);
-    araedit->setText(u"FREN"_s);
-    w->stockList()->SpeedButton2Click();
+    PageFixture f(server);
+    searchAndWait(f.page, u"FREN"_s);
+    f.page.clear();
+    QCOMPARE(f.session.stok->RecordCount(), 0);
+    QCOMPARE(f.page.caption(), u"Stok Listesi"_s);
+}
+
+// In the main window: Enter in the box searches, the box is disabled meanwhile and gets its
+// text selected afterwards, the tab shows the count; "Temizle" empties box and list.
+void TestStockList::searchStripDrivesThePage()
+{
+    TForm1 w;
+    server.pointAt(w.session().bagc);
+    w.session().sbilgi.SetCARINO(1);
+    auto *pages = w.findChild<QTabWidget *>(u"sPageControl1"_s);
+    pages->setCurrentIndex(2);
+    auto *araedit = w.findChild<SearchEdit *>(u"araedit"_s);
+    araedit->setText(u" FREN"_s);
+    QTest::keyClick(araedit, Qt::Key_Return);
+    QVERIFY(!araedit->isEnabled()); // one search at a time
+    QCOMPARE(pages->currentIndex(), 0);
     QTRY_VERIFY(araedit->isEnabled());
-    w->stockList()->SpeedButton1Click();
-    QCOMPARE(w->stok->RecordCount(), 0);
-    QCOMPARE(caption(*w), u"Stok Listesi"_s);
+    QCOMPARE(araedit->selectedText(), u" FREN"_s);
+    QCOMPARE(pages->tabText(0), QString::number(w.session().stok->RecordCount()) + u"=Stok Listesi"_s);
+
+    w.findChild<QToolButton *>(u"SpeedButton1"_s)->click();
     QVERIFY(araedit->text().isEmpty());
+    QCOMPARE(pages->tabText(0), u"Stok Listesi"_s);
 }
 
 // "Siparişleri Göster" is greyed out unless the order movements window can be opened.
 void TestStockList::orderMovementsEntry()
 {
-    auto w = window();
-    auto *popstok = w->findChild<QMenu *>(u"popstok"_s);
+    PageFixture f(server);
+    QMenu *popstok = f.page.popupMenu();
     auto *S3 = popstok->findChild<QAction *>(u"S3"_s);
     emit popstok->aboutToShow();
     QVERIFY(!S3->isEnabled());
-    w->stockList()->openOrderMovements = [](int) {};
+    f.page.setOrderMovementsAvailable(true);
     emit popstok->aboutToShow();
     QVERIFY(S3->isEnabled());
 }
@@ -180,14 +201,15 @@ void TestStockList::layoutByWindowWidth()
 {
     QFETCH(int, width);
     QFETCH(bool, narrow);
-    auto w = window();
+    PageFixture f(server); // the page is its own window here
+    StockListPage *w = &f.page;
     w->resize(width, 700);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
     w->resize(width - (w->frameGeometry().width() - width), 700); // the outer width counts
     QTRY_COMPARE(w->frameGeometry().width(), width);
-    w->stockList()->StokKolonDuzenle();
-    grid::Grid *g = w->stockList()->grid();
+    w->StokKolonDuzenle();
+    grid::Grid *g = w->grid();
     QCOMPARE(g->isColumnVisible(u"FiyatBilgisi"_s), narrow);
     QCOMPARE(g->isColumnVisible(u"KDVDAHIL"_s), !narrow);
     QVERIFY(!g->isColumnVisible(u"NETFIYAT"_s) && !g->isColumnVisible(u"LISTEFIYAT1"_s));

@@ -1,11 +1,11 @@
-#include "app/beklesinu.h"
-#include "app/servercalls.h"
-#include "app/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/ui/uihooks.h"
 #include "platform/ui/uithread.h"
+#include "shared/beklesinu.h"
+#include "shared/servercalls.h"
+#include "shared/utils.h"
 #include "support/loopback.h"
 
 #include <QLabel>
@@ -139,18 +139,18 @@ void TestConnection::openFailsWithTheSocketText()
 
 void TestConnection::baglantiAcGivesUpAfterElevenAttempts_data()
 {
-    QTest::addColumn<int>("flag");
+    QTest::addColumn<ConnectFailure>("onFailure");
     QTest::addColumn<int>("finalBoxes");
-    QTest::newRow("flag 1 shows the final box") << 1 << 1;
-    QTest::newRow("flag 0 stays silent") << 0 << 0;
+    QTest::newRow("the final box") << ConnectFailure::ShowBox << 1;
+    QTest::newRow("silent") << ConnectFailure::Silent << 0;
 }
 
 void TestConnection::baglantiAcGivesUpAfterElevenAttempts()
 {
-    QFETCH(int, flag);
+    QFETCH(ConnectFailure, onFailure);
     QFETCH(int, finalBoxes);
     auto c = connectionTo(closedPort());
-    QVERIFY(!BaglantiAc(*c, flag));
+    QVERIFY(!BaglantiAc(*c, onFailure));
     QCOMPARE(plainMessages.size(), 11);
     QVERIFY(plainMessages.first().contains(u"refused"_s, Qt::CaseInsensitive));
     QCOMPARE(sleeps, QList<int>(11, 500));
@@ -158,7 +158,7 @@ void TestConnection::baglantiAcGivesUpAfterElevenAttempts()
     if (finalBoxes) {
         QCOMPARE(boxes[0].text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
         QCOMPARE(boxes[0].kind, int(mtHata));
-        QCOMPARE(boxes[0].buttons, mbTamamSet);
+        QCOMPARE(boxes[0].buttons, int(mbTamamSet));
     }
     QVERIFY(!c->Connected());
 }
@@ -172,7 +172,7 @@ void TestConnection::baglantiAcReopensAnOpenConnection()
     QTRY_VERIFY(server.hasPendingConnections());
     QTcpSocket *first = server.nextPendingConnection();
 
-    QVERIFY(BaglantiAc(*c, 1));
+    QVERIFY(BaglantiAc(*c, ConnectFailure::ShowBox));
     QVERIFY(c->Connected());
     QTRY_COMPARE(first->state(), QAbstractSocket::UnconnectedState); // the old connection was closed
     QTRY_VERIFY(server.hasPendingConnections());                     // and a new one opened
@@ -322,17 +322,17 @@ void TestConnection::backgroundFetchFailureKeepsTheUiUsable()
 
 void TestConnection::backgroundFetchErrors_data()
 {
-    QTest::addColumn<bool>("catchErrors");
+    QTest::addColumn<FetchErrors>("errors");
     QTest::addColumn<QStringList>("expectedEvents");
     QTest::addColumn<bool>("expectedFailure");
-    QTest::newRow("caught: failure box") << true << QStringList{u"finish"_s, u"box"_s} << true;
+    QTest::newRow("caught: failure box") << FetchErrors::Caught << QStringList{u"finish"_s, u"box"_s} << true;
     QTest::newRow("not caught: error report after the completion")
-        << false << QStringList{u"finish"_s, u"report"_s} << false;
+        << FetchErrors::Reported << QStringList{u"finish"_s, u"report"_s} << false;
 }
 
 void TestConnection::backgroundFetchErrors()
 {
-    QFETCH(bool, catchErrors);
+    QFETCH(FetchErrors, errors);
     QFETCH(QStringList, expectedEvents);
     QFETCH(bool, expectedFailure);
 
@@ -346,7 +346,7 @@ void TestConnection::backgroundFetchErrors()
     BackgroundFetch fetch;
     fetch.window = &window;
     fetch.target = &target;
-    fetch.catchErrors = catchErrors;
+    fetch.errors = errors;
     target.CreateDataSet({{u"A"_s, dataset::FieldType::Integer}});
     target.Append();
     fetch.call = [&](DataSnapConnection &, dataset::ClientDataSet &into) {
@@ -363,7 +363,7 @@ void TestConnection::backgroundFetchErrors()
     QCOMPARE(target.FieldCount(), 1); // the old rows stay, nothing of the half load
     QCOMPARE(target.fieldDef(0).name, u"A"_s);
     QCOMPARE(target.RecordCount(), 1);
-    if (!catchErrors)
+    if (errors == FetchErrors::Reported)
         QCOMPARE(errorReports, QStringList{u"bozuk cevap"_s});
 }
 
@@ -425,9 +425,12 @@ void TestConnection::windowClosedDuringTheFetch()
     fetch.finish = [&](bool) { finished = true; };
     QVERIFY(StartBackgroundFetch(*bagc, fetch));
     QVERIFY(started.tryAcquire(1, 5000));
+    // Server calls wait on the client's own pool: Qt's global pool, which its painting uses,
+    // stays free.
+    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
     window.reset(); // the data set goes with it
     release.release();
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    QVERIFY(ServerCallPool().waitForDone(5000));
     QCoreApplication::processEvents();
     QVERIFY(loadedAfterClose);
     QVERIFY(!finished);
@@ -464,7 +467,7 @@ void TestConnection::handOverWhileQuitting()
 
     // BaglantiAc makes no attempts once quitting.
     auto down = connectionTo(closedPort());
-    QVERIFY(!BaglantiAc(*down, 0));
+    QVERIFY(!BaglantiAc(*down, ConnectFailure::Silent));
     QVERIFY(plainMessages.isEmpty());
 }
 

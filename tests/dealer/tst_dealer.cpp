@@ -1,11 +1,11 @@
 // The dealer server over real HTTP on 127.0.0.1, with a seeded temporary database, called
 // through the client's own proxy.
 
+#include "dealer/server/schema.h"
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/datasnap/streamcopy.h"
 #include "server/proxim.h"
-#include "server/schema.h"
 #include "support/loopbackdealer.h"
 
 #include <QImage>

@@ -1,10 +1,10 @@
-#include "assets/advertisement.h"
-#include "assets/banners.h"
-#include "assets/hexpicturetext.h"
-#include "assets/partshapes.h"
-#include "assets/receiptpdf.h"
-#include "assets/stockpicture.h"
-#include "assets/tablepdf.h"
+#include "dealer/assets/advertisement.h"
+#include "dealer/assets/banners.h"
+#include "dealer/assets/hexpicturetext.h"
+#include "dealer/assets/partshapes.h"
+#include "dealer/assets/receiptpdf.h"
+#include "dealer/assets/stockpicture.h"
+#include "dealer/assets/tablepdf.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -3,12 +3,11 @@
 // The dealer server a test talks to: a seeded database in a temporary folder, served on
 // 127.0.0.1.
 
+#include "dealer/server/dealerserver.h"
+#include "dealer/server/schema.h"
+#include "dealer/server/seed.h"
 #include "loopback.h"
-
-#include "server/dealerserver.h"
 #include "server/proxim.h"
-#include "server/schema.h"
-#include "server/seed.h"
 
 #include <QTemporaryDir>
 #include <memory>

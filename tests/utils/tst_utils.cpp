@@ -1,8 +1,8 @@
-#include "app/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/ui/messagedialog.h"
 #include "platform/ui/uihooks.h"
+#include "shared/utils.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,7 +33,6 @@ private slots:
     void messageBoxLooks();
     void enterPressesTheDefaultButton_data();
     void enterPressesTheDefaultButton();
-    void sharedSettings();
 };
 
 void TestUtils::formatFloat_data()
@@ -157,12 +156,13 @@ void TestUtils::messageBoxLooks_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("buttonTexts");
 
-    QTest::newRow("warning") << int(mtUyari) << mbTamamSet << u"Uyarı"_s << QStringList{u"Tamam"_s};
-    QTest::newRow("error") << int(mtHata) << mbTamamSet << u"Hata"_s << QStringList{u"Tamam"_s};
-    QTest::newRow("information") << int(mtBilgi) << mbTamamSet << u"Bilgi"_s << QStringList{u"Tamam"_s};
-    QTest::newRow("question") << int(mtSoru) << mbEvetHayirSet << u"Soru"_s << QStringList{u"Evet"_s, u"Hayır"_s};
+    QTest::newRow("warning") << int(mtUyari) << int(mbTamamSet) << u"Uyarı"_s << QStringList{u"Tamam"_s};
+    QTest::newRow("error") << int(mtHata) << int(mbTamamSet) << u"Hata"_s << QStringList{u"Tamam"_s};
+    QTest::newRow("information") << int(mtBilgi) << int(mbTamamSet) << u"Bilgi"_s << QStringList{u"Tamam"_s};
+    QTest::newRow("question") << int(mtSoru) << int(mbEvetHayirSet) << u"Soru"_s << QStringList{u"Evet"_s, u"Hayır"_s};
     QTest::newRow("other buttons") << int(mtUyari)
-                                   << butonlar({mbVazgec, mbIptal, mbTekrar, mbAtla, mbTumuneHayir, mbTumuneEvet})
+                                   << int(MesajButonlari{mbVazgec, mbIptal, mbTekrar, mbAtla, mbTumuneHayir,
+                                                         mbTumuneEvet})
                                    << u"Uyarı"_s << QStringList{u"Vazgeç"_s, u"İptal"_s,        u"Tekrar"_s,
                                                                 u"Atla"_s,   u"Tümüne Hayır"_s, u"Tümüne Evet"_s};
 }
@@ -184,16 +184,16 @@ void TestUtils::messageBoxLooks()
 
 void TestUtils::enterPressesTheDefaultButton_data()
 {
-    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<MesajButonu>("defaultButton");
     QTest::addColumn<QString>("focused");
     QTest::addColumn<int>("result");
-    QTest::newRow("default Evet") << int(mbEvet) << u"Evet"_s << mrEvet;
-    QTest::newRow("default Hayır") << int(mbHayir) << u"Hayır"_s << mrHayir;
+    QTest::newRow("default Evet") << mbEvet << u"Evet"_s << mrEvet;
+    QTest::newRow("default Hayır") << mbHayir << u"Hayır"_s << mrHayir;
 }
 
 void TestUtils::enterPressesTheDefaultButton()
 {
-    QFETCH(int, defaultButton);
+    QFETCH(MesajButonu, defaultButton);
     QFETCH(QString, focused);
     QFETCH(int, result);
 
@@ -210,16 +210,6 @@ void TestUtils::enterPressesTheDefaultButton()
     QCOMPARE(MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtSoru, mbEvetHayirSet, defaultButton),
              result);
     QCOMPARE(focusedText, focused);
-}
-
-void TestUtils::sharedSettings()
-{
-    QVERIFY(SunucuAdresi().isEmpty());
-    QVERIFY(WebAdresi().isEmpty());
-    SetSunucuAdresi(QStringLiteral("10.0.0.5"));
-    SetWebAdresi(QStringLiteral("http://10.0.0.5/"));
-    QCOMPARE(SunucuAdresi(), QStringLiteral("10.0.0.5"));
-    QCOMPARE(WebAdresi(), QStringLiteral("http://10.0.0.5/"));
 }
 
 QTEST_MAIN(TestUtils)

@@ -533,6 +533,15 @@ QVariant Grid::focusedValue(const QString &fieldName) const
     return m_columns->fieldValue(current.data(SourceRowRole).toInt(), m_columns->fieldIndex(fieldName));
 }
 
+QString Grid::focusedColumn() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    const QList<GridColumn> &all = columns();
+    if (!current.isValid() || current.column() < 0 || current.column() >= all.size())
+        return QString();
+    return all.at(current.column()).key();
+}
+
 QString Grid::focusedText(const QString &fieldName) const
 {
     const QModelIndex current = m_view->currentIndex();

@@ -144,6 +144,8 @@ public:
     QVariant focusedValue(const QString &fieldName) const;
     /// The display text of a field of the focused row.
     QString focusedText(const QString &fieldName) const;
+    /// The id of the focused cell's column (see GridColumn::key); empty when no cell is focused.
+    QString focusedColumn() const;
     /// Focuses the data row at that position among the data rows in view order.
     void focusRow(int position);
 

@@ -4,7 +4,12 @@
 #include <functional>
 #include <memory>
 
-/// A worker started on the global thread pool whose completion runs afterwards on the
+class QThreadPool;
+
+/// The client's own pool for workers that call the server (never Qt's global pool).
+QThreadPool &ServerCallPool();
+
+/// A worker started on the client's own thread pool whose completion runs afterwards on the
 /// user-interface thread. `AsyncRun` wraps the worker; `Await` starts it with its completion:
 ///
 ///     AsyncRun(this, [=] { /* on a pooled thread */ })->Await([=] { /* on the UI thread */ });

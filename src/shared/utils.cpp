@@ -5,28 +5,10 @@
 #include "platform/ui/uihooks.h"
 
 #include <QLocale>
-#include <QMutex>
 
-namespace {
-
-struct SharedSettings
+int MesajGoster(const QString &text, MesajTipi kind, MesajButonlari buttons, MesajButonu defaultButton)
 {
-    QMutex mutex;
-    QString sunucuAdresi;
-    QString webAdresi;
-};
-
-SharedSettings &shared()
-{
-    static SharedSettings s;
-    return s;
-}
-
-} // namespace
-
-int MesajGoster(const QString &text, int kind, int buttons, int defaultButton)
-{
-    return uihooks::showMessage(uihooks::Message{text, kind, buttons, defaultButton});
+    return uihooks::showMessage(uihooks::Message{text, int(kind), int(buttons), int(defaultButton)});
 }
 
 void SayiFormatla(dataset::ClientDataSet &dataSet)
@@ -62,28 +44,4 @@ double Yuvarla(double value)
     else if (text.startsWith(locale.negativeSign() + point))
         text.insert(locale.negativeSign().size(), u'0');
     return locale.toDouble(text);
-}
-
-QString SunucuAdresi()
-{
-    QMutexLocker lock(&shared().mutex);
-    return shared().sunucuAdresi;
-}
-
-void SetSunucuAdresi(const QString &address)
-{
-    QMutexLocker lock(&shared().mutex);
-    shared().sunucuAdresi = address;
-}
-
-QString WebAdresi()
-{
-    QMutexLocker lock(&shared().mutex);
-    return shared().webAdresi;
-}
-
-void SetWebAdresi(const QString &address)
-{
-    QMutexLocker lock(&shared().mutex);
-    shared().webAdresi = address;
 }

@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-bool BaglantiAc(datasnap::DataSnapConnection &connection, int flag)
+bool BaglantiAc(datasnap::DataSnapConnection &connection, ConnectFailure onFailure)
 {
     connection.Close();
     bool open = false;
@@ -57,7 +57,7 @@ bool BaglantiAc(datasnap::DataSnapConnection &connection, int flag)
             uihooks::sleep(WaitAfterFailureMs);
         }
     }
-    if (!open && flag == 1)
+    if (!open && onFailure == ConnectFailure::ShowBox)
         MesajGoster(BaglantiKurulamiyor, mtHata, mbTamamSet, mbTamam);
     return open;
 }
@@ -88,9 +88,8 @@ bool StartBackgroundFetch(const datasnap::DataSnapConnection &connection, Backgr
     auto hata = std::make_shared<bool>(false);
     auto loaded = std::make_shared<std::optional<dataset::Table>>();
 
-    auto worker = [clone, hata, loaded, call = fetch.call, catchErrors = fetch.catchErrors,
-                   flag = fetch.connectFlag] {
-        if (!BaglantiAc(*clone, flag)) {
+    auto worker = [clone, hata, loaded, call = fetch.call, errors = fetch.errors, onFailure = fetch.connectFailure] {
+        if (!BaglantiAc(*clone, onFailure)) {
             *hata = true;
             return;
         }
@@ -103,7 +102,7 @@ bool StartBackgroundFetch(const datasnap::DataSnapConnection &connection, Backgr
             clone->Close();
         } catch (...) {
             clone->Close();
-            if (!catchErrors)
+            if (errors == FetchErrors::Reported)
                 throw;
             *hata = true;
         }
@@ -130,12 +129,50 @@ bool StartBackgroundFetch(const datasnap::DataSnapConnection &connection, Backgr
             fetch.finish(*hata);
         if (fetch.indicator)
             fetch.indicator->hide();
-        if (*hata && fetch.reportFailure)
+        if (*hata && fetch.failureMessage == FailureMessage::Show)
             MesajGoster(BaglantiKurulamiyor, mtHata, mbTamamSet, mbTamam);
     };
 
     AsyncRun(owner, std::move(worker))->Await(std::move(completion));
     return true;
+}
+
+void StartBackgroundAction(const datasnap::DataSnapConnection &connection, BackgroundAction action)
+{
+    if (action.indicator)
+        action.indicator->show();
+    // Controls are re-enabled only if they still exist when the action ends.
+    QList<QPointer<QWidget>> disabled;
+    for (QWidget *control : std::as_const(action.disabledControls)) {
+        control->setEnabled(false);
+        disabled << control;
+    }
+    std::shared_ptr<datasnap::DataSnapConnection> clone = connection.Clone();
+    auto opened = std::make_shared<bool>(false);
+    auto worker = [clone, opened, work = std::move(action.work), onFailure = action.connectFailure] {
+        *opened = BaglantiAc(*clone, onFailure);
+        if (!*opened)
+            return;
+        try {
+            if (work)
+                work(*clone);
+        } catch (...) {
+            clone->Close();
+            throw;
+        }
+        clone->Close();
+    };
+    QPointer<QWidget> indicator = action.indicator;
+    auto completion = [opened, disabled, indicator, finish = std::move(action.finish)] {
+        for (const QPointer<QWidget> &control : disabled)
+            if (control)
+                control->setEnabled(true);
+        if (finish)
+            finish(*opened);
+        if (indicator)
+            indicator->hide();
+    };
+    AsyncRun(action.owner, std::move(worker))->Await(std::move(completion));
 }
 
 namespace servercalls_detail {

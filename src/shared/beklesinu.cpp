@@ -8,6 +8,21 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 
+QThreadPool &ServerCallPool()
+{
+    // Server calls mostly wait on the network, so the pool is sized for waiting, not for the
+    // cores. It is never Qt's global pool: Qt's own painting queues work there, and a few
+    // calls stuck on a dead server would freeze the window.
+    // Never destroyed: destroying a pool waits for its threads, and a call still waiting on a
+    // dead server must not hold up the end of the process.
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(32);
+        return p;
+    }();
+    return *pool;
+}
+
 TAwait::TAwait(QObject *owner, std::function<void()> async)
     : FOwner(owner ? owner : QCoreApplication::instance()), FAsync(std::move(async))
 {}
@@ -30,7 +45,7 @@ void TAwait::Await(std::function<void()> completion)
                          if (*failure)
                              ReportException(*failure);
                      });
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [async = FAsync, failure] {
+    watcher->setFuture(QtConcurrent::run(&ServerCallPool(), [async = FAsync, failure] {
         try {
             async();
         } catch (...) {

@@ -1,7 +1,21 @@
 #pragma once
 
+// The three ways the client calls the dealer's server. Every page and window uses one of them;
+// none opens connections or starts threads by hand.
+//
+// - Background fetch (StartBackgroundFetch): a page's data. On a worker of the client's own
+//   pool, on a clone of the connection; the rows reach the page's data set in the completion,
+//   on the user-interface thread. One fetch per data set at a time: a show while a fetch into
+//   the same data set is pending is ignored, the pending fetch delivers fresh data.
+// - Foreground call (ForegroundCall): an action the user waits for, on the user-interface
+//   thread, on the template connection opened for the call and closed after it.
+// - Background action (StartBackgroundAction): several calls in a row (marking every cart
+//   line, the start-up batch) on one worker and one opened clone, with the page's busy
+//   indicator; the window stays responsive and the completion sees what was done.
+
 #include "platform/datasnap/dsconnection.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,11 +30,25 @@ class ClientDataSet;
 /// The one failure text of background fetches and of the reconnect routine.
 inline const QString BaglantiKurulamiyor = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 
+/// What the reconnect routine does after its last failed attempt.
+enum class ConnectFailure {
+    Silent,  ///< nothing more: the caller reports
+    ShowBox, ///< the error box "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"
+};
+
 /// Closes the connection and opens it again: at most 11 attempts, each failure's own text in
-/// a plain message window and a 500 ms wait after it. With `flag` 1 the error box
-/// "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!" follows the last failure; with 0 the
-/// caller reports. True when the connection is open.
-bool BaglantiAc(datasnap::DataSnapConnection &connection, int flag);
+/// a plain message window and a 500 ms wait after it; then `onFailure`. True when the
+/// connection is open.
+bool BaglantiAc(datasnap::DataSnapConnection &connection, ConnectFailure onFailure);
+
+/// What becomes of an error raised by a background fetch's call.
+enum class FetchErrors {
+    Caught,   ///< the fetch counts as failed
+    Reported, ///< the completion runs as after success, then the error report shows the error
+};
+
+/// Whether a failed background fetch shows "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!".
+enum class FailureMessage { Show, None };
 
 /// What one page's background fetch consists of; the rest is the same for every page.
 struct BackgroundFetch
@@ -37,9 +65,9 @@ struct BackgroundFetch
     std::function<void(datasnap::DataSnapConnection &, dataset::ClientDataSet &into)> call;
     bool formatNumbers = false;                ///< give the target's float fields the amount format
     std::function<void(int rowCount)> caption; ///< sets the page caption, on the UI thread
-    bool catchErrors = true;                   ///< errors become the failure flag instead of an error report
-    int connectFlag = 0;                       ///< BaglantiAc's flag on the clone
-    bool reportFailure = true;                 ///< show "Bağlantı Kurulamıyor…" when the fetch failed
+    FetchErrors errors = FetchErrors::Caught;
+    ConnectFailure connectFailure = ConnectFailure::Silent; ///< the reconnect routine's final box on the clone
+    FailureMessage failureMessage = FailureMessage::Show;
     /// The page's own finishing work in the completion; receives the failure flag.
     std::function<void(bool failed)> finish;
 };
@@ -53,10 +81,29 @@ bool StartBackgroundFetch(const datasnap::DataSnapConnection &connection, Backgr
 /// True while a background fetch into this data set runs.
 bool FetchPending(const dataset::ClientDataSet *target);
 
-/// A foreground call on the user-interface thread: opens `connection` with BaglantiAc (flag 1),
-/// runs `call` on it and closes it again. Returns the call's result, or nothing when the
-/// connection could not be opened or the call failed; a failure of the call itself is shown
-/// by the application's error report, and the program goes on.
+/// Several server calls in a row on one worker.
+struct BackgroundAction
+{
+    QObject *owner = nullptr;          ///< the completion runs only while it lives (null: the application)
+    QWidget *indicator = nullptr;      ///< busy indicator, shown while the action runs
+    QList<QWidget *> disabledControls; ///< disabled while the action runs
+    ConnectFailure connectFailure = ConnectFailure::ShowBox;
+    /// On the worker, with a clone of the connection already opened (closed afterwards). It
+    /// must not touch widgets or the session: it gets copies of what it needs. An error that
+    /// leaves it reaches the error report after `finish`.
+    std::function<void(datasnap::DataSnapConnection &)> work;
+    /// On the user-interface thread afterwards; `opened` is false when the connection could not
+    /// be opened (the reconnect routine has spoken) and `work` did not run.
+    std::function<void(bool opened)> finish;
+};
+
+/// Starts a background action on a clone of `connection` and returns at once.
+void StartBackgroundAction(const datasnap::DataSnapConnection &connection, BackgroundAction action);
+
+/// A foreground call on the user-interface thread: opens `connection` with BaglantiAc (box after
+/// the last failure), runs `call` on it and closes it again. Returns the call's result, or
+/// nothing when the connection could not be opened or the call failed; a failure of the call
+/// itself is shown by the application's error report, and the program goes on.
 template <typename Call>
 auto ForegroundCall(datasnap::DataSnapConnection &connection, Call &&call)
     -> std::conditional_t<std::is_void_v<std::invoke_result_t<Call, datasnap::DataSnapConnection &>>, bool,
@@ -72,7 +119,7 @@ auto ForegroundCall(datasnap::DataSnapConnection &connection, Call &&call)
                           std::optional<std::invoke_result_t<Call, datasnap::DataSnapConnection &>>>
 {
     using Result = std::invoke_result_t<Call, datasnap::DataSnapConnection &>;
-    if (!BaglantiAc(connection, 1))
+    if (!BaglantiAc(connection, ConnectFailure::ShowBox))
         return {};
     try {
         if constexpr (std::is_void_v<Result>) {
