@@ -335,25 +335,29 @@ void Tgirisform::Devamet(const QString &i)
     // The worker fills a record of its own; the session's record changes only here, on the
     // user-interface thread, once the worker has ended.
     auto record = std::make_shared<std::optional<TSonucBilgisi>>();
-    std::shared_ptr<datasnap::DataSnapConnection> clone = bagim->Clone();
-    AsyncRun(this, [clone, record, id = idsi] { *record = GirisKontrol(*clone, id); })->Await([this, record] {
+    BackgroundAction action;
+    action.owner = this;
+    action.connectFailure = ConnectFailure::Silent;
+    action.work = [record, id = idsi](datasnap::DataSnapConnection &connection) {
+        *record = GirisKontrol(connection, id);
+    };
+    action.finish = [this, record](bool) {
         if (record->has_value())
             Bilgim->Kopyala(**record);
         decide(record->has_value());
-    });
+    };
+    StartBackgroundAction(*bagim, std::move(action));
 }
 
-std::optional<TSonucBilgisi> Tgirisform::GirisKontrol(datasnap::DataSnapConnection &clone, const QString &id)
+std::optional<TSonucBilgisi> Tgirisform::GirisKontrol(datasnap::DataSnapConnection &connection, const QString &id)
 {
-    if (!BaglantiAc(clone, ConnectFailure::Silent))
-        return std::nullopt;
+    // Any failure of the call counts as no record: the login says the connection failed.
     std::optional<TSonucBilgisi> record;
     try {
-        record = TServerMethods1Client(&clone).BuyukGetir(id);
+        record = TServerMethods1Client(&connection).BuyukGetir(id);
     } catch (const std::exception &) {
         return std::nullopt;
     }
-    clone.Close();
     if (!record)
         return std::nullopt;
     record->SetBilgiSayarAdi(BilgisayarAdiAl());

@@ -58,9 +58,9 @@ private:
     void Devamet(const QString &i);
     void decide(bool dogrusonuc);
     void refuse(const QString &text, MesajTipi kind);
-    /// On a worker: this machine's record from the server with the machine fields filled;
-    /// nothing when the server cannot be reached or does not answer with a record.
-    static std::optional<TSonucBilgisi> GirisKontrol(datasnap::DataSnapConnection &clone, const QString &id);
+    /// On a worker, on an opened connection: this machine's record from the server with the
+    /// machine fields filled; nothing when the call fails or the server has no record.
+    static std::optional<TSonucBilgisi> GirisKontrol(datasnap::DataSnapConnection &connection, const QString &id);
 
     ClientSession &m_session;
     datasnap::DataSnapConnection *bagim;
