@@ -280,8 +280,6 @@ void TestApp::loginRefusals()
     QFETCH(bool, saved);
     dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, active, 5});
     ClientSession session;
-    TSonucBilgisi &bilgi = session.sbilgi;
-    datasnap::DataSnapConnection &bagc = session.bagc;
     Tgirisform login(session);
     typeLogin(login, u"ali"_s, password);
     QTRY_COMPARE(boxes.size(), 1);
@@ -305,8 +303,6 @@ void TestApp::lowerCaseServerRecordNeverMatches()
     }
     QSqlDatabase::removeDatabase(u"lower"_s);
     ClientSession session;
-    TSonucBilgisi &bilgi = session.sbilgi;
-    datasnap::DataSnapConnection &bagc = session.bagc;
     Tgirisform login(session);
     typeLogin(login, u"ali"_s, u"gizli"_s); // typed "gizli" becomes "GIZLI"
     QTRY_COMPARE(boxes.size(), 1);
@@ -327,8 +323,6 @@ void TestApp::dealersOwnAddressUsesTheLan()
     ini.close();
     appconfig::reload();
     ClientSession session;
-    TSonucBilgisi &bilgi = session.sbilgi;
-    datasnap::DataSnapConnection &bagc = session.bagc;
     Tgirisform login(session);
     QCOMPARE(session.sunucuAdresi, u"sunucu.invalid"_s);
     typeLogin(login, u"ali"_s, u"gizli"_s);
@@ -341,8 +335,6 @@ void TestApp::dealersOwnAddressUsesTheLan()
 void TestApp::emptyBoxesWarn()
 {
     ClientSession session;
-    TSonucBilgisi &bilgi = session.sbilgi;
-    datasnap::DataSnapConnection &bagc = session.bagc;
     Tgirisform login(session);
     auto *adi = login.findChild<QLineEdit *>(u"adi"_s);
     QTest::keyClick(adi, Qt::Key_Return);
@@ -361,8 +353,6 @@ void TestApp::rememberedLogin()
     ini.write(u"[kullanici]\nisim=ALI\nsifre=GIZLI\nhatırla=0\n"_s.toUtf8());
     ini.close();
     ClientSession session;
-    TSonucBilgisi &bilgi = session.sbilgi;
-    datasnap::DataSnapConnection &bagc = session.bagc;
     {
         Tgirisform login(session);
         QVERIFY(!login.findChild<QCheckBox *>(u"benihatirla"_s)->isChecked());
@@ -381,8 +371,6 @@ void TestApp::unknownMachineGetsTheRequestForm()
     dealer::registerMachine(server.databasePath(), {u"BASKA"_s, u"ali"_s, u"gizli"_s, 5, 4, 0, true, 5});
     QSqlDatabase::database(); // keep the default connection untouched
     ClientSession session;
-    TSonucBilgisi &bilgi = session.sbilgi;
-    datasnap::DataSnapConnection &bagc = session.bagc;
     // This machine's identifier is unknown once it is renamed on the server.
     {
         QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"rename"_s);
@@ -405,8 +393,6 @@ void TestApp::otherVersionOpensTheUpdateFirst()
 {
     dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 4, 0, true, 7});
     ClientSession session;
-    TSonucBilgisi &bilgi = session.sbilgi;
-    datasnap::DataSnapConnection &bagc = session.bagc;
     Tgirisform login(session);
     int updateVersion = 0;
     login.GuncellemeAc = [&](int v) { updateVersion = v; };
