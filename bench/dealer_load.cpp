@@ -13,13 +13,13 @@
 //   dealer_load [--seconds 60] [--clients 32] [--items 5000] [--db FILE]
 //               [--server-binary PATH [--kill-after S]]
 
-#include "stats.h"
-#include "platform/datasnap/datasnaperror.h"
-#include "platform/datasnap/dsconnection.h"
 #include "dealer/server/dealerserver.h"
-#include "server/proxim.h"
 #include "dealer/server/schema.h"
 #include "dealer/server/seed.h"
+#include "platform/datasnap/datasnaperror.h"
+#include "platform/datasnap/dsconnection.h"
+#include "server/proxim.h"
+#include "stats.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

@@ -7,7 +7,6 @@
 //
 // Each step is timed five times and the median reported, with ours ÷ baseline.
 
-#include "stats.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/dataset/numberformat.h"
@@ -16,6 +15,7 @@
 #include "platform/grid/gridfilterproxy.h"
 #include "platform/grid/gridrow.h"
 #include "platform/grid/gridview.h"
+#include "stats.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

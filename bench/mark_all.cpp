@@ -12,10 +12,10 @@
 #include "dealer/server/schema.h"
 #include "dealer/server/seed.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/ui/uihooks.h"
 #include "server/proxim.h"
 #include "shared/clientsession.h"
 #include "stats.h"
+#include "uibench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,38 +26,24 @@
 #include <algorithm>
 #include <cstdio>
 
+using bench::argument;
 using bench::median;
 
 namespace {
 
-int argument(const QStringList &args, const QString &name, int fallback)
-{
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
-}
-
-// Measures the longest gap between the ticks of a 5 ms timer while `work` runs and until
-// `done` holds; returns {elapsed ms, longest stall ms}.
+// The time from `work` until `done` holds, and the longest UI stall meanwhile: {ms, stall ms}.
 template <typename Work, typename Done> std::pair<double, double> probe(Work &&work, Done &&done)
 {
+    bench::StallProbe stalls;
     QElapsedTimer clock;
-    qint64 last = 0, worst = 0;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        worst = std::max(worst, now - last);
-        last = now;
-    });
     clock.start();
-    timer.start();
+    stalls.start();
     work();
+    // Sleeps until the next event instead of spinning a core away from the calls measured.
     QEventLoop loop;
     while (!done())
         loop.processEvents(QEventLoop::WaitForMoreEvents);
-    const double elapsed = clock.nsecsElapsed() / 1e6;
-    worst = std::max(worst, clock.elapsed() - last);
-    return {elapsed, double(worst)};
+    return {clock.nsecsElapsed() / 1e6, stalls.worstMs()};
 }
 
 } // namespace
@@ -70,10 +56,7 @@ int main(int argc, char *argv[])
     const int lines = argument(args, QStringLiteral("--lines"), 200);
     const int runs = argument(args, QStringLiteral("--runs"), 5);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    uihooks::setMessageHandler([](const uihooks::Message &m) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
-        return 1;
-    });
+    bench::printMessages();
 
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("dealer.sqlite"));

@@ -22,6 +22,7 @@
 #include "shared/clientsession.h"
 #include "shared/utils.h"
 #include "stats.h"
+#include "uibench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,15 +37,10 @@
 #include <httplib.h>
 #include <thread>
 
+using bench::argument;
 using bench::median;
 
 namespace {
-
-int argument(const QStringList &args, const QString &name, int fallback)
-{
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
-}
 
 // Picks, among candidate search texts, the one whose match count is closest to `target`.
 QString pickText(const QString &db, const QStringList &candidates, int target, int &rows)
@@ -83,10 +79,7 @@ int main(int argc, char *argv[])
     const int items = argument(args, QStringLiteral("--items"), 200000);
     const int runs = argument(args, QStringLiteral("--runs"), 3);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    uihooks::setMessageHandler([](const uihooks::Message &m) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
-        return 1;
-    });
+    bench::printMessages();
 
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("dealer.sqlite"));
@@ -146,18 +139,9 @@ int main(int argc, char *argv[])
         for (int run = 0; run < runs; ++run) {
             // The search as the user starts it, with a probe on the user-interface thread.
             araedit->setText(text);
-            QElapsedTimer probeClock;
-            qint64 last = 0, worst = 0;
-            QTimer probe;
-            probe.setInterval(5);
-            QObject::connect(&probe, &QTimer::timeout, [&] {
-                const qint64 now = probeClock.elapsed();
-                worst = std::max(worst, now - last);
-                last = now;
-            });
+            bench::StallProbe probe;
             QElapsedTimer t;
             t.start();
-            probeClock.start();
             probe.start();
             window.stockList()->search(araedit->text());
             // Sleeps until the next event (QCoreApplication::processEvents with a time drops
@@ -166,8 +150,7 @@ int main(int argc, char *argv[])
             while (!araedit->isEnabled())
                 loop.processEvents(QEventLoop::WaitForMoreEvents);
             searchMs.push_back(t.nsecsElapsed() / 1e6);
-            probe.stop();
-            stallMs.push_back(double(std::max(worst, probeClock.elapsed() - last)));
+            stallMs.push_back(probe.worstMs());
             rows = session.stok->RecordCount();
 
             // The baseline: the same answer bytes over plain HTTP, then decoded alone.

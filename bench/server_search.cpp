@@ -4,17 +4,17 @@
 // connection and proxy. Latency is what the client sees: request, server, transfer and decoding.
 // Plain timer program, never run by CI:  server_search [--items 200000]
 
-#include "stats.h"
-#include "platform/datasnap/datasnaperror.h"
-#include "platform/datasnap/dsconnection.h"
-#include "platform/datasnap/restcall.h"
 #include "dealer/server/catalogue.h"
 #include "dealer/server/dealerserver.h"
-#include "server/proxim.h"
 #include "dealer/server/resultwriter.h"
 #include "dealer/server/schema.h"
 #include "dealer/server/seed.h"
 #include "dealer/server/text.h"
+#include "platform/datasnap/datasnaperror.h"
+#include "platform/datasnap/dsconnection.h"
+#include "platform/datasnap/restcall.h"
+#include "server/proxim.h"
+#include "stats.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

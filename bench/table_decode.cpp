@@ -2,10 +2,10 @@
 // same bytes (the floor) and against QJsonDocument with a QVariant per cell (the naive way).
 // Plain timer program; run it by hand on a quiet machine:  table_decode [rows]
 
-#include "stats.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/tablecodec.h"
 #include "platform/datasnap/tablecodec_p.h"
+#include "stats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 
 using grid::GridColumn;
@@ -328,11 +329,18 @@ bool CartPage::SepetSecimKaydet(int sirano, int mark)
         *clone, [&](datasnap::DataSnapConnection &c) { TServerMethods1Client(&c).SepetSecimGuncelle(sirano, mark); });
 }
 
-void CartPage::setMark(int sirano, int mark)
+void CartPage::setMarks(const QSet<int> &siranos, int mark)
 {
     dataset::ClientDataSet &sepet = *session().sepet;
-    if (sepet.Active() && sepet.Locate(QStringLiteral("SIRANO"), sirano))
-        sepet.FieldByName(QStringLiteral("SEC")).SetValue(mark);
+    if (!sepet.Active() || siranos.isEmpty())
+        return;
+    dataset::Field sec = sepet.FieldByName(QStringLiteral("SEC"));
+    const dataset::Field sirano = sepet.FieldByName(QStringLiteral("SIRANO"));
+    cxGrid2->beginUpdate();
+    for (sepet.First(); !sepet.Eof(); sepet.Next())
+        if (siranos.contains(int(sirano.AsInteger())))
+            sec.SetValue(mark);
+    cxGrid2->endUpdate();
 }
 
 void CartPage::markAll(int mark)
@@ -361,7 +369,7 @@ void CartPage::markAll(int mark)
     // server will order.
     struct Outcome
     {
-        QList<int> stored;
+        QSet<int> stored;
         QString error;
     };
     auto outcome = std::make_shared<Outcome>();
@@ -379,15 +387,12 @@ void CartPage::markAll(int mark)
                 outcome->error = datasnap::errorText(e);
                 return;
             }
-            outcome->stored << sirano;
+            outcome->stored.insert(sirano);
         }
     };
     action.finish = [this, mark, outcome, done](bool) {
         m_marking = false;
-        cxGrid2->beginUpdate();
-        for (const int sirano : std::as_const(outcome->stored))
-            setMark(sirano, mark);
-        cxGrid2->endUpdate();
+        setMarks(outcome->stored, mark);
         done();
         if (!outcome->error.isEmpty())
             uihooks::reportError(outcome->error);
@@ -414,7 +419,7 @@ void CartPage::Deitir1Click()
         const int sirano = int(sepet.FieldByName(QStringLiteral("SIRANO")).AsInteger());
         const int mark = sepet.FieldByName(QStringLiteral("SEC")).AsInteger() == 0 ? 1 : 0;
         if (SepetSecimKaydet(sirano, mark))
-            setMark(sirano, mark);
+            setMarks({sirano}, mark);
         SepetToplamHesapla();
         return;
     }

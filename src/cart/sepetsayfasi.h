@@ -3,6 +3,8 @@
 #include "shared/tabpage.h"
 #include "stokayarintiU.h"
 
+#include <QSet>
+
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -65,7 +67,8 @@ private:
     void CariBakiyeUyariBak();
     void refresh();
     bool focusLine();
-    void setMark(int sirano, int mark);
+    /// Sets the mark of the lines with these numbers in `sepet`.
+    void setMarks(const QSet<int> &siranos, int mark);
 
     grid::Grid *cxGrid2;
     QMenu *PopupMenu1;
