@@ -1,6 +1,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/datasnap/dsconnection.h"
+#include "platform/datasnap/restcall.h"
 #include "platform/ui/uihooks.h"
 #include "platform/ui/uithread.h"
 #include "shared/beklesinu.h"
@@ -8,6 +9,8 @@
 #include "shared/utils.h"
 #include "support/loopback.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -91,6 +95,7 @@ private slots:
     void backgroundFetchErrors();
     void backgroundFetchIgnoresSecondStartWhilePending();
     void windowClosedDuringTheFetch();
+    void serverThatNeverAnswersNeverStallsTheWindow();
     void handOverWhileQuitting();
     void foregroundCall();
 };
@@ -434,6 +439,53 @@ void TestConnection::windowClosedDuringTheFetch()
     QCoreApplication::processEvents();
     QVERIFY(loadedAfterClose);
     QVERIFY(!finished);
+}
+
+// A server that accepts and then never answers (a paused process, a dead link): every fetch
+// waits until the read time-out. Meanwhile the window keeps painting, and Qt converts large
+// images on its global pool and waits for the pieces; with the calls on that pool the user-
+// interface thread would stand still until the time-out.
+void TestConnection::serverThatNeverAnswersNeverStallsTheWindow()
+{
+    QTcpServer server; // the kernel accepts; nobody ever reads or answers
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    auto bagc = connectionTo(server.serverPort());
+    bagc->setParam(DataSnapConnection::CommunicationTimeout, u"1500"_s);
+    QWidget window;
+    const int fetchCount = std::max(3, QThreadPool::globalInstance()->maxThreadCount() + 1);
+    std::vector<std::unique_ptr<dataset::ClientDataSet>> targets;
+    int finished = 0;
+    for (int i = 0; i < fetchCount; ++i) {
+        targets.push_back(std::make_unique<dataset::ClientDataSet>());
+        BackgroundFetch fetch;
+        fetch.window = &window;
+        fetch.target = targets.back().get();
+        fetch.call = [](DataSnapConnection &c, dataset::ClientDataSet &) {
+            datasnap::RestCall(c, u"TServerMethods1"_s, u"SepetVer2"_s).execute();
+        };
+        fetch.finish = [&](bool) { ++finished; };
+        QVERIFY(StartBackgroundFetch(*bagc, fetch));
+    }
+
+    QImage picture(1024, 1024, QImage::Format_ARGB32);
+    picture.fill(Qt::darkBlue);
+    QElapsedTimer clock;
+    qint64 last = 0, longestGap = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    connect(&tick, &QTimer::timeout, [&] {
+        const QImage converted = picture.convertToFormat(QImage::Format_RGB888); // in pieces on the global pool
+        Q_UNUSED(converted);
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - last);
+        last = clock.elapsed();
+    });
+    clock.start();
+    tick.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished, fetchCount, 20000);
+    tick.stop();
+    QCOMPARE(boxes.size(), fetchCount); // each ran into the read time-out and said so
+    QVERIFY2(longestGap <= 50, qPrintable(u"longest gap between ticks: %1 ms"_s.arg(longestGap)));
 }
 
 // A worker handing a call to the user-interface thread waits until it has run there; once the
