@@ -13,6 +13,7 @@
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/busyindicator.h"
 #include "platform/widgets/htmlmarquee.h"
+#include "platform/widgets/pagecontrol.h"
 #include "platform/widgets/picturemarquee.h"
 #include "sales/seccariu.h"
 #include "shared/beklesinu.h"
@@ -70,7 +71,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_session(std::make_uniqu
     // Window creation, steps 1 to 5 (the login and the start-up batch follow in FormCreate);
     // the session record's machine fields and the connection's port are the session's own.
     _acilisadet = 0;
-    QApplication::setApplicationDisplayName(QStringLiteral("Tarvel Otomotiv B2B"));
     setWindowTitle(QStringLiteral("Tarvel Otomotiv B2B Programı"));
     QFont messageFont = QApplication::font();
     messageFont.setPointSize(15);
@@ -90,7 +90,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_session(std::make_uniqu
     column->addWidget(RxGIFAnimator2);
     column->addWidget(buildHeader(central));
     column->addWidget(buildSearchStrip(central));
-    sPageControl1 = new QTabWidget(central);
+    sPageControl1 = new widgets::PageControl(central);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
     column->addWidget(sPageControl1, 1);
     column->addWidget(buildLegend(central));
@@ -128,9 +128,11 @@ QWidget *TForm1::buildHeader(QWidget *parent)
     row->addWidget(Image1);
 
     auto *labels = new QWidget(panel);
-    // At least the designed width; the representative's line (name, telephone, mail) takes the
-    // free room up to the banner instead of being cut off.
-    labels->setMinimumWidth(442);
+    // The designed width, and the free room up to the banner for the representative's line
+    // (name, telephone, mail). On a small screen the labels and the banner give up width
+    // first, so that the menu button stays on the screen.
+    labels->setMinimumWidth(200);
+    labels->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *grid = new QGridLayout(labels);
     grid->setContentsMargins(6, 4, 0, 4);
     // The captions keep their designed share of the designed width; the values take the rest.
@@ -159,7 +161,9 @@ QWidget *TForm1::buildHeader(QWidget *parent)
     RxGIFAnimator1 = new widgets::AnimatedPicture(panel);
     RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
     RxGIFAnimator1->setStretch(true);
-    RxGIFAnimator1->setFixedWidth(409);
+    RxGIFAnimator1->setMinimumWidth(120);
+    RxGIFAnimator1->setMaximumWidth(409);
+    RxGIFAnimator1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(RxGIFAnimator1);
 
     Button3 = new QToolButton(panel);
@@ -224,9 +228,14 @@ QWidget *TForm1::buildSearchStrip(QWidget *parent)
 void TForm1::buildPages()
 {
     sPageControl1->setIconSize(QSize(28, 28));
-    sPageControl1->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { min-width: 120px; min-height: 45px; color: white; background: #3D414A; padding: 0 8px; }"
-        "QTabBar::tab:selected { background: #5A6170; }"));
+    // Tabs of at least 120 × 45 with white captions on dark grey; the current one lighter.
+    widgets::WrappingTabBar *tabs = sPageControl1->wrappingTabBar();
+    tabs->setMinimumTabSize(QSize(120, 45));
+    QPalette colours = tabs->palette();
+    colours.setColor(QPalette::Dark, QColor(0x3D, 0x41, 0x4A));
+    colours.setColor(QPalette::Mid, QColor(0x5A, 0x61, 0x70));
+    colours.setColor(QPalette::BrightText, Qt::white);
+    tabs->setPalette(colours);
 
     m_stockList = new StockListPage(session());
     m_cartPage = new CartPage(session());

@@ -9,7 +9,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTabWidget;
 class QToolButton;
 class CartPage;
 class ClientSession;
@@ -20,6 +19,7 @@ class TabPage;
 namespace widgets {
 class AnimatedPicture;
 class HtmlMarquee;
+class PageControl;
 class PictureMarquee;
 } // namespace widgets
 
@@ -101,7 +101,7 @@ private:
     QToolButton *SpeedButton1;
     QPushButton *musteritus;
     QWidget *indicatorStrip;
-    QTabWidget *sPageControl1;
+    widgets::PageControl *sPageControl1;
     widgets::HtmlMarquee *kayanyazi;
     widgets::PictureMarquee *RealTimeMarquee1;
     QMenu *Genelmenu;

@@ -9,6 +9,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/uihooks.h"
+#include "platform/widgets/pagecontrol.h"
 #include "requests/dosyaindiru.h"
 #include "requests/formistekyeniu.h"
 #include "sales/seccariu.h"
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +103,8 @@ private slots:
     void cleanupTestCase() { server.stop(); }
 
     void frameHasPagesAndMenus();
+    void fitsASmallScreen_data();
+    void fitsASmallScreen();
     void userTypeSetUp_data();
     void userTypeSetUp();
     void headerLabels();
@@ -124,6 +128,8 @@ void TestApp::frameHasPagesAndMenus()
 {
     TForm1 w;
     QCOMPARE(w.windowTitle(), u"Tarvel Otomotiv B2B Programı"_s);
+    // A display name, once set, is appended by the platform to every window's title.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     auto *pages = w.findChild<QTabWidget *>(u"sPageControl1"_s);
     QVERIFY(pages);
     const QStringList names{u"sstoklistesi"_s,    u"ssepet"_s,        u"sonceki"_s,
@@ -164,6 +170,47 @@ void TestApp::frameHasPagesAndMenus()
     QCOMPARE(general[6], u"Çıkış"_s);
     QCOMPARE(general.last(), u"Raporlar"_s);
     QVERIFY(!w.findChild<QAction *>(u"R1"_s)->isVisible());
+}
+
+// On a small screen the window still fits with every control in reach: the header's labels and
+// banner give up width, and the tabs wrap onto a second row instead of scrolling.
+void TestApp::fitsASmallScreen_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("1024 × 768") << 1024 << 2;
+    QTest::newRow("1400 × 900") << 1400 << 1;
+}
+
+void TestApp::fitsASmallScreen()
+{
+    QFETCH(int, width);
+    QFETCH(int, rows);
+    TForm1 w;
+    QVERIFY(w.minimumSizeHint().width() <= 1024);
+    w.resize(width, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.width(), width);
+    const auto inWindow = [&](const QWidget *widget, QRect r) {
+        return w.rect().contains(QRect(widget->mapTo(&w, r.topLeft()), r.size()));
+    };
+    auto *menuButton = w.findChild<QToolButton *>(u"Button3"_s);
+    QVERIFY(inWindow(menuButton, menuButton->rect()));
+    auto *pages = w.findChild<widgets::PageControl *>(u"sPageControl1"_s);
+    widgets::WrappingTabBar *bar = pages->wrappingTabBar();
+    QTRY_COMPARE(bar->rowCount(), rows);
+    QCOMPARE(bar->height(), rows * 45);
+    for (int i = 0; i < pages->count(); ++i) {
+        const QRect tab = bar->wrappedTabRect(i);
+        QCOMPARE(tab.isEmpty(), !pages->isTabVisible(i));
+        if (!tab.isEmpty())
+            QVERIFY2(inWindow(bar, tab), qPrintable(pages->tabText(i)));
+    }
+    // A click on a tab of the second row shows its page.
+    const int last = pages->count() - 2; // "Bakiyeler"; the virtual POS tab is hidden
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->wrappedTabRect(last).center());
+    QCOMPARE(pages->currentIndex(), last);
 }
 
 void TestApp::userTypeSetUp_data()
