@@ -1,6 +1,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/datasnap/dsconnection.h"
+#include "platform/datasnap/httpchannel.h"
 #include "platform/datasnap/restcall.h"
 #include "platform/ui/uihooks.h"
 #include "platform/ui/uithread.h"
@@ -22,6 +23,8 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
+#include <netdb.h>
 #include <thread>
 
 using datasnap::DataSnapConnection;
@@ -83,6 +86,8 @@ private slots:
     void defaultParameters();
     void cloneCopiesParametersClosed();
     void openFailsWithTheSocketText();
+    void socketErrorTexts_data();
+    void socketErrorTexts();
     void baglantiAcGivesUpAfterElevenAttempts_data();
     void baglantiAcGivesUpAfterElevenAttempts();
     void baglantiAcReopensAnOpenConnection();
@@ -129,17 +134,47 @@ void TestConnection::cloneCopiesParametersClosed()
 
 void TestConnection::openFailsWithTheSocketText()
 {
-    auto c = connectionTo(closedPort());
-    try {
-        c->Open();
-        QFAIL("Open succeeded on a closed port");
-    } catch (const std::exception &e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains(u"refused"_s, Qt::CaseInsensitive), e.what());
-    }
+    const quint16 port = closedPort();
+    auto c = connectionTo(port);
+    const auto openError = [&] {
+        try {
+            c->Open();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return u"açıldı"_s;
+    };
+    QCOMPARE(openError(), u"127.0.0.1:%1: Bağlantı reddedildi"_s.arg(port));
     QVERIFY(!c->Connected());
 
     c->setParam(DataSnapConnection::HostName, u"no-such-host.invalid"_s);
-    QVERIFY_THROWS_EXCEPTION(std::exception, c->Open());
+    const QString lookup = openError();
+    QVERIFY2(lookup.startsWith(u"no-such-host.invalid: Sunucu adı"_s), qPrintable(lookup));
+}
+
+// Every connection error the transport can meet reads in Turkish.
+void TestConnection::socketErrorTexts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("lookup");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refused") << ECONNREFUSED << false << u"Bağlantı reddedildi"_s;
+    QTest::newRow("time-out") << ETIMEDOUT << false << u"Bağlantı zaman aşımına uğradı"_s;
+    QTest::newRow("reset") << ECONNRESET << false << u"Bağlantı karşı taraftan kesildi"_s;
+    QTest::newRow("network unreachable") << ENETUNREACH << false << u"Ağa ulaşılamıyor"_s;
+    QTest::newRow("host unreachable") << EHOSTUNREACH << false << u"Sunucuya ulaşılamıyor"_s;
+    QTest::newRow("other") << EMFILE << false << u"Bağlantı hatası (kod %1)"_s.arg(EMFILE);
+    QTest::newRow("no such host") << EAI_NONAME << true << u"Sunucu adı bulunamadı"_s;
+    QTest::newRow("no name server") << EAI_AGAIN << true << u"Sunucu adı şu anda çözülemiyor"_s;
+}
+
+void TestConnection::socketErrorTexts()
+{
+    QFETCH(int, code);
+    QFETCH(bool, lookup);
+    QFETCH(QString, text);
+    const std::string found = lookup ? datasnap::lookupErrorText(code) : datasnap::socketErrorText(code);
+    QCOMPARE(QString::fromStdString(found), text);
 }
 
 void TestConnection::baglantiAcGivesUpAfterElevenAttempts_data()
@@ -157,7 +192,7 @@ void TestConnection::baglantiAcGivesUpAfterElevenAttempts()
     auto c = connectionTo(closedPort());
     QVERIFY(!BaglantiAc(*c, onFailure));
     QCOMPARE(plainMessages.size(), 11);
-    QVERIFY(plainMessages.first().contains(u"refused"_s, Qt::CaseInsensitive));
+    QVERIFY(plainMessages.first().endsWith(u": Bağlantı reddedildi"_s)); // the error's own text
     QCOMPARE(sleeps, QList<int>(11, 500));
     QCOMPARE(boxes.size(), finalBoxes);
     if (finalBoxes) {

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -12,6 +11,49 @@
 #include <unistd.h>
 
 namespace datasnap {
+
+std::string socketErrorText(int errnoValue)
+{
+    switch (errnoValue) {
+    case ECONNREFUSED:
+        return "Bağlantı reddedildi";
+    case ETIMEDOUT:
+        return "Bağlantı zaman aşımına uğradı";
+    case ECONNRESET:
+    case EPIPE:
+        return "Bağlantı karşı taraftan kesildi";
+    case ENETUNREACH:
+    case ENETDOWN:
+        return "Ağa ulaşılamıyor";
+    case EHOSTUNREACH:
+    case EHOSTDOWN:
+        return "Sunucuya ulaşılamıyor";
+    case ECONNABORTED:
+        return "Bağlantı yarıda kesildi";
+    case EADDRNOTAVAIL:
+        return "Adres kullanılamıyor";
+    default:
+        return "Bağlantı hatası (kod " + std::to_string(errnoValue) + ")";
+    }
+}
+
+std::string lookupErrorText(int lookupError)
+{
+    switch (lookupError) {
+    case EAI_NONAME:
+#ifdef EAI_NODATA
+    case EAI_NODATA:
+#endif
+        return "Sunucu adı bulunamadı";
+    case EAI_AGAIN:
+        return "Sunucu adı şu anda çözülemiyor";
+    case EAI_FAIL:
+        return "Sunucu adı çözülemedi";
+    default:
+        return "Sunucu adı çözülemedi (kod " + std::to_string(lookupError) + ")";
+    }
+}
+
 namespace {
 
 // Connects one address with a time-out; returns the socket or -1 with errno's reason in `why`.
@@ -19,7 +61,7 @@ int connectWithTimeout(const addrinfo &ai, int timeoutMs, std::string &why)
 {
     const int fd = ::socket(ai.ai_family, ai.ai_socktype | SOCK_CLOEXEC, ai.ai_protocol);
     if (fd < 0) {
-        why = std::strerror(errno);
+        why = socketErrorText(errno);
         return -1;
     }
     const int flags = ::fcntl(fd, F_GETFL, 0);
@@ -32,7 +74,7 @@ int connectWithTimeout(const addrinfo &ai, int timeoutMs, std::string &why)
         } while (rc < 0 && errno == EINTR);
         if (rc == 0) {
             ::close(fd);
-            why = std::strerror(ETIMEDOUT);
+            why = socketErrorText(ETIMEDOUT);
             return -1;
         }
         int soError = 0;
@@ -42,7 +84,7 @@ int connectWithTimeout(const addrinfo &ai, int timeoutMs, std::string &why)
         errno = soError;
     }
     if (rc < 0) {
-        why = std::strerror(errno);
+        why = socketErrorText(errno);
         ::close(fd);
         return -1;
     }
@@ -86,11 +128,11 @@ bool HttpChannel::create_and_connect_socket(Socket &socket, httplib::Error &erro
     addrinfo *result = nullptr;
     const std::string service = std::to_string(m_port);
     if (const int rc = ::getaddrinfo(m_host.c_str(), service.c_str(), &hints, &result); rc != 0) {
-        m_lastError = m_host + ": " + ::gai_strerror(rc);
+        m_lastError = m_host + ": " + lookupErrorText(rc);
         error = httplib::Error::Connection;
         return false;
     }
-    std::string why = "no address";
+    std::string why = "Sunucunun adresi yok";
     int fd = -1;
     for (addrinfo *ai = result; ai && fd < 0; ai = ai->ai_next)
         fd = connectWithTimeout(*ai, m_connectTimeoutMs, why);
