@@ -1,8 +1,8 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/grid/columnlayout.h"
-#include "platform/grid/fittedtext.h"
 #include "platform/grid/filterpopup.h"
+#include "platform/grid/fittedtext.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridcolumnsmodel.h"
 #include "platform/grid/griddelegate.h"
@@ -421,6 +421,13 @@ void TestGrid::columnMenuRules()
     menu.reset(f.g.createColumnMenu());
     QVERIFY(!menu->findChild<QAction *>(u"TARIH"_s));
     QVERIFY(menu->findChild<QAction *>(u"ADI"_s)->isEnabled());
+
+    // A column without a caption has an empty header; the menu names it by its field.
+    f.g.setColumnCaption(u"MARKA"_s, QString());
+    const int markaColumn = f.g.columnsModel().columnOf(u"MARKA"_s);
+    QCOMPARE(f.g.columnsModel().headerData(markaColumn, Qt::Horizontal).toString(), QString());
+    menu.reset(f.g.createColumnMenu());
+    QCOMPARE(menu->findChild<QAction *>(u"MARKA"_s)->text(), u"MARKA"_s);
 }
 
 void TestGrid::sortingFollowsTheLocaleAndSurvivesReloads()
@@ -607,9 +614,9 @@ void TestGrid::bestFitFitsTheContent()
 void TestGrid::textsWiderThanTheCell_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("wrap");     // false for an amount: one line
-    QTest::addColumn<double>("room");   // the cell's width as a share of the text's widest part
-    QTest::addColumn<bool>("pixels");   // a font sized in pixels rather than points
+    QTest::addColumn<bool>("wrap");   // false for an amount: one line
+    QTest::addColumn<double>("room"); // the cell's width as a share of the text's widest part
+    QTest::addColumn<bool>("pixels"); // a font sized in pixels rather than points
     const QString amount = u"3.500,88"_s;
     const QString date = u"12.12.2026 20:41:51"_s;
     QTest::newRow("amount fits") << amount << false << 1.2 << false;

@@ -4,9 +4,7 @@ namespace grid {
 
 QString GridColumn::headerText() const
 {
-    if (!captionShown)
-        return {};
-    return caption.isEmpty() ? field : caption;
+    return captionShown ? caption : QString();
 }
 
 const IconItem *GridColumn::iconFor(const QVariant &value) const

@@ -44,7 +44,8 @@ using CustomDraw = std::function<bool(QPainter *, const QStyleOptionViewItem &, 
 struct GridColumn
 {
     GridColumn() = default;
-    /// A bound column; an empty caption shows the field name.
+    /// A bound column; an empty caption leaves its header empty (the column menu names it by
+    /// its field).
     explicit GridColumn(const QString &fieldName, const QString &headerCaption = {})
         : field(fieldName), caption(headerCaption)
     {}
@@ -66,7 +67,7 @@ struct GridColumn
 
     /// The id the grid knows the column by.
     QString key() const { return id.isEmpty() ? field : id; }
-    /// The header text: the caption, the field name when there is none, empty when hidden.
+    /// The header text: the caption; empty when there is none or it is hidden.
     QString headerText() const;
     /// The icon list's entry for a value, or null when the value has none.
     const IconItem *iconFor(const QVariant &value) const;
