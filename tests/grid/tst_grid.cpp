@@ -182,6 +182,8 @@ private slots:
     void weightedArrangementOfTheStockGrid();
     void filterAndFooter_data();
     void filterAndFooter();
+    void wideFooterValueTakesTheRoomToItsLeft_data();
+    void wideFooterValueTakesTheRoomToItsLeft();
     void sameFilterTwiceDoesNotInvalidate();
     void filterPopupListsValuesAndFilters();
     void columnMenuRules();
@@ -332,6 +334,40 @@ void TestGrid::filterAndFooter()
     QCOMPARE(f.g.footerText(u"TUTAR"_s), sum);
     f.g.clearFilters();
     QCOMPARE(f.g.footerText(u"BARKOD"_s), u"6"_s);
+}
+
+// A right-aligned footer value wider than its column ("18.1…" under a narrow "Net Tutar") uses the
+// empty footer room to its left; only a neighbour's own summary stops it.
+void TestGrid::wideFooterValueTakesTheRoomToItsLeft_data()
+{
+    QTest::addColumn<bool>("descriptionShown");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("description column without a summary on the left") << true << true;
+    QTest::newRow("the count right next to it") << false << false;
+}
+
+void TestGrid::wideFooterValueTakesTheRoomToItsLeft()
+{
+    QFETCH(bool, descriptionShown);
+    QFETCH(bool, fits);
+    Fixture f;
+    f.g.setColumnVisible(u"ADI"_s, descriptionShown);
+    f.g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.g));
+    QHeaderView *header = f.g.view()->horizontalHeader();
+    const int tutar = f.g.columnsModel().columnOf(u"TUTAR"_s);
+    header->resizeSection(f.g.columnsModel().columnOf(u"BARKOD"_s), 60);
+    header->resizeSection(tutar, 30);
+    const grid::GridFooter *footer = f.g.footer();
+    const QRect sum = footer->boxOf(u"TUTAR"_s);
+    const QRect count = footer->boxOf(u"BARKOD"_s);
+    const int needed = QFontMetrics(f.g.gridStyle().font).horizontalAdvance(f.g.footerText(u"TUTAR"_s)) + 8;
+    const int columnLeft = f.g.view()->viewport()->mapTo(footer->parentWidget(), QPoint(0, 0)).x() - footer->x() +
+                           header->sectionViewportPosition(tutar);
+    QCOMPARE(sum.left() < columnLeft, fits); // it grew to the left
+    QVERIFY(sum.left() > count.right());
+    QCOMPARE(sum.width() >= needed, fits);
+    QCOMPARE(footer->boxOf(u"MARKA"_s), QRect()); // hidden, or without a summary
 }
 
 void TestGrid::sameFilterTwiceDoesNotInvalidate()

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace grid {
 
@@ -76,6 +77,51 @@ QSize GridFooter::sizeHint() const
     return QSize(100, QFontMetrics(m_style.font).height() + 12);
 }
 
+QList<GridFooter::Box> GridFooter::boxes() const
+{
+    const QHeaderView *header = m_view.horizontalHeader();
+    // Columns start where the view's rows start (after its frame and row indicator).
+    const int origin = m_view.viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
+    QList<Box> result;
+    for (const GridSummary &summary : m_summaries) {
+        const int column = m_columns.columnOf(summary.columnId);
+        const bool seen = std::any_of(result.cbegin(), result.cend(), [&](const Box &b) { return b.column == column; });
+        if (column < 0 || header->isSectionHidden(column) || seen)
+            continue;
+        // Aligned like the column's values.
+        const GridColumn &col = m_columns.column(column);
+        const Qt::Alignment alignment = col.alignment.value_or(
+            m_columns.fieldIsNumeric(m_columns.fieldIndex(column)) ? Qt::AlignRight : Qt::AlignLeft);
+        const QRect cell(origin + header->sectionViewportPosition(column), 3, header->sectionSize(column),
+                         height() - 6);
+        result.append({column, summary.columnId, alignment & Qt::AlignHorizontal_Mask, cell.adjusted(2, 0, -2, 0)});
+    }
+    // A right-aligned value that does not fit grows to the left over columns without a summary:
+    // up to the box before it, or the start of the rows.
+    const QFontMetrics metrics(m_style.font);
+    for (Box &box : result) {
+        if (box.alignment != Qt::AlignRight)
+            continue;
+        const int needed = metrics.horizontalAdvance(text(box.columnId)) + 8;
+        if (needed <= box.rect.width())
+            continue;
+        int limit = origin;
+        for (const Box &other : std::as_const(result))
+            if (other.rect.right() < box.rect.left())
+                limit = std::max(limit, other.rect.right() + 1 + 4);
+        box.rect.setLeft(std::min(box.rect.left(), std::max(limit, box.rect.right() + 1 - needed)));
+    }
+    return result;
+}
+
+QRect GridFooter::boxOf(const QString &columnId) const
+{
+    for (const Box &box : boxes())
+        if (box.columnId.compare(columnId, Qt::CaseInsensitive) == 0)
+            return box.rect;
+    return {};
+}
+
 void GridFooter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -83,31 +129,16 @@ void GridFooter::paintEvent(QPaintEvent *)
     painter.setPen(m_style.footerBackground.darker(120));
     painter.drawLine(rect().topLeft(), rect().topRight());
 
-    const QHeaderView *header = m_view.horizontalHeader();
-    // Columns start where the view's rows start (after its frame and row indicator).
     const int origin = m_view.viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
-    const int viewportRight = origin + m_view.viewport()->width();
-    painter.setClipRect(QRect(origin, 0, viewportRight - origin, height()));
+    painter.setClipRect(QRect(origin, 0, m_view.viewport()->width(), height()));
     painter.setFont(m_style.font);
-    QList<int> done;
-    for (int s = 0; s < m_summaries.size(); ++s) {
-        const int column = m_columns.columnOf(m_summaries.at(s).columnId);
-        if (column < 0 || header->isSectionHidden(column) || done.contains(column))
-            continue;
-        done.append(column);
-        const QRect cell(origin + header->sectionViewportPosition(column), 3, header->sectionSize(column),
-                         height() - 6);
-        const QRect box = cell.adjusted(2, 0, -2, 0);
-        painter.fillRect(box, m_style.oddRow);
+    for (const Box &box : boxes()) {
+        painter.fillRect(box.rect, m_style.oddRow);
         painter.setPen(m_style.footerBackground.darker(130));
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.drawRect(box.rect.adjusted(0, 0, -1, -1));
         painter.setPen(m_style.text);
-        // Aligned like the column's values.
-        const GridColumn &col = m_columns.column(column);
-        const Qt::Alignment alignment = col.alignment.value_or(
-            m_columns.fieldIsNumeric(m_columns.fieldIndex(column)) ? Qt::AlignRight : Qt::AlignLeft);
-        drawCellText(&painter, box.adjusted(4, 0, -4, 0), int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
-                     text(m_summaries.at(s).columnId), false);
+        drawCellText(&painter, box.rect.adjusted(4, 0, -4, 0), int(box.alignment) | Qt::AlignVCenter,
+                     text(box.columnId), false);
     }
 }
 

@@ -33,6 +33,10 @@ public:
     QString text(const QString &columnId) const;
     /// The rows changed: recompute before the next read or paint.
     void invalidate();
+    /// Where the footer draws the summaries of a column, in footer coordinates (empty when the
+    /// column has none or is hidden). A right-aligned value wider than its column takes the
+    /// empty footer room to its left, up to the next summary, before it is shrunk or cut.
+    QRect boxOf(const QString &columnId) const;
 
     QSize sizeHint() const override;
 
@@ -40,6 +44,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Box
+    {
+        int column;
+        QString columnId;
+        Qt::Alignment alignment;
+        QRect rect;
+    };
+    /// The boxes of the shown summaries, one per column, widened as `boxOf` says.
+    QList<Box> boxes() const;
+
     const GridColumnsModel &m_columns;
     const GridFilterProxy &m_proxy;
     GridView &m_view;
