@@ -165,7 +165,8 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
     cxGrid1->setGridStyle(style);
     QList<grid::GridColumn> columns;
     for (const ColumnSpec &c : CustomerColumns) {
-        grid::GridColumn column(QString::fromLatin1(c.field));
+        // The customer list shows the server's field names as its headers.
+        grid::GridColumn column(QString::fromLatin1(c.field), QString::fromLatin1(c.field));
         column.kind = grid::CellKind::PlainText;
         column.visible = c.shown;
         if (c.width)
@@ -201,6 +202,15 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
     groupBox = new QGroupBox(QStringLiteral("Cari Bilgileri"), side);
     groupBox->setObjectName(QStringLiteral("groupBox"));
     auto *details = new QGridLayout(groupBox);
+    // The value labels start 88 px into the panel: captions in a fixed column on the left, the
+    // values take the rest of the width.
+    constexpr int ValueLeft = 88;
+    constexpr int Margin = 6, Spacing = 4;
+    const int captionWidth = ValueLeft - groupBox->contentsMargins().left() - Margin - Spacing; // inside the frame
+    details->setContentsMargins(Margin, details->contentsMargins().top(), Margin, details->contentsMargins().bottom());
+    details->setHorizontalSpacing(Spacing);
+    details->setColumnMinimumWidth(0, captionWidth);
+    details->setColumnStretch(1, 1);
     QFont captionFont(QStringLiteral("MS Sans Serif"));
     captionFont.setPixelSize(11);
     captionFont.setBold(true);
@@ -216,6 +226,7 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
         f.setBold(bold);
         c->setFont(f);
         c->setStyleSheet(QStringLiteral("color: rgb(67, 76, 88);"));
+        c->setFixedWidth(captionWidth);
         details->addWidget(c, r, 0, Qt::AlignTop);
         for (const char *name : names) {
             QLabel *v = detail(name);
@@ -241,10 +252,13 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
     row("Vade (Gün):", {"vade"});
     line();
     row("Bakiye:", {"bakiye"}, false);
-    m_details.value("bakiye")->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_details.value("bakiye")->setFixedWidth(100);
+    // The balance on one line, right-aligned in its 100 px, wider when a large balance needs it.
+    QLabel *balance = m_details.value("bakiye");
+    balance->setWordWrap(false);
+    balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    balance->setMinimumWidth(100);
+    details->setAlignment(balance, Qt::AlignLeft);
     details->setRowStretch(r, 1);
-    details->setColumnMinimumWidth(0, 84);
     groupBox->hide();
     auto *sideColumn = new QVBoxLayout(side);
     sideColumn->addWidget(groupBox);

@@ -8,6 +8,7 @@
 #include "platform/config/appconfig.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/gridcolumnsmodel.h"
 #include "platform/ui/uihooks.h"
 #include "platform/widgets/pagecontrol.h"
 #include "requests/dosyaindiru.h"
@@ -120,6 +121,7 @@ private slots:
     void otherVersionOpensTheUpdateFirst();
     void updateWindow();
     void customerSelection();
+    void customerDetailPanel();
     void customerReport();
     void shortReportLeavesNoFile();
 };
@@ -509,6 +511,53 @@ void TestApp::customerSelection()
 
     window.findChild<QPushButton *>(u"Button2"_s)->click(); // "Vazgeç" ends the program
     QCOMPARE(exits, QList<int>{0});
+}
+
+// The detail panel: values start 88 px into the panel and take the rest of its width; a large
+// balance stays on one line, whole.
+void TestApp::customerDetailPanel()
+{
+    Tseccari window;
+    using dataset::FieldType;
+    window.CARILER->CreateDataSet({{u"CARINO"_s, FieldType::Integer},
+                                   {u"CARIKOD"_s, FieldType::String},
+                                   {u"CARIADI"_s, FieldType::String},
+                                   {u"VERGIDAIRESI"_s, FieldType::String},
+                                   {u"VERGINO"_s, FieldType::String},
+                                   {u"TLBAKIYE"_s, FieldType::Float},
+                                   {u"DURUM"_s, FieldType::String}});
+    window.CARILER->Append();
+    window.CARILER->FieldByName(u"CARINO"_s).SetValue(7);
+    window.CARILER->FieldByName(u"CARIADI"_s).SetValue(u"DEMİR OTO SERVİS"_s);
+    window.CARILER->FieldByName(u"VERGIDAIRESI"_s).SetValue(u"KAVAKLIDERE"_s);
+    window.CARILER->FieldByName(u"VERGINO"_s).SetValue(u"2810455123"_s);
+    window.CARILER->FieldByName(u"TLBAKIYE"_s).SetValue(379754.0);
+    window.CARILER->FieldByName(u"DURUM"_s).SetValue(u"Borçlu"_s);
+    window.CARILER->Append(); // a second customer, focused while the first one was filled in
+    window.resize(1200, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *customers = window.findChild<grid::Grid *>(u"cxGrid1"_s);
+    customers->focusRow(1);
+    customers->focusRow(0);
+    auto *panel = window.findChild<QGroupBox *>(u"groupBox"_s);
+    QTRY_VERIFY(panel->isVisible());
+    QCOMPARE(customers->columnsModel().headerData(0, Qt::Horizontal).toString(), u"CARINO"_s);
+
+    for (const char *name : {"carikod", "cariadi", "vergi", "bakiye"}) {
+        auto *value = panel->findChild<QLabel *>(QString::fromLatin1(name));
+        QCOMPARE(value->mapTo(panel, QPoint()).x(), 88);
+    }
+    auto *name = panel->findChild<QLabel *>(u"cariadi"_s);
+    QCOMPARE(name->height(), name->fontMetrics().height()); // one line: the name fits
+    auto *vergi = panel->findChild<QLabel *>(u"vergi"_s);
+    QCOMPARE(vergi->text(), u"KAVAKLIDERE/2810455123"_s);
+    QCOMPARE(vergi->height(), vergi->fontMetrics().height());
+    auto *balance = panel->findChild<QLabel *>(u"bakiye"_s);
+    QCOMPARE(balance->text(), u"379.754,00 Borçlu"_s);
+    QVERIFY(balance->width() >= 100);
+    QVERIFY(balance->width() >= balance->fontMetrics().horizontalAdvance(balance->text()));
+    QVERIFY(balance->height() >= balance->fontMetrics().height());
 }
 
 void TestApp::customerReport()
