@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
+#include "platform/grid/fittedtext.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridrow.h"
 #include "server/proxim.h"
@@ -25,7 +26,7 @@ namespace {
 const QString StockCaption = QStringLiteral("Stok Listesi");
 constexpr int NarrowUpTo = 1152;
 
-QList<GridColumn> stockColumns(const grid::CustomDraw &priceCell)
+QList<GridColumn> stockColumns(const grid::CustomDraw &priceCell, const grid::CustomText &prices)
 {
     const auto col = [](const char *field, const char *caption, int weight) {
         return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption)).withWeight(weight);
@@ -66,7 +67,7 @@ QList<GridColumn> stockColumns(const grid::CustomDraw &priceCell)
     c << GridColumn(QString(), QStringLiteral("Fiyat Bilgisi"))
              .withId(QStringLiteral("FiyatBilgisi"))
              .withWeight(2)
-             .drawnBy(priceCell)
+             .drawnBy(priceCell, prices)
              .notFilterable();
     return c;
 }
@@ -91,17 +92,22 @@ void StockListPage::buildGrid()
     cxGrid1->setGridStyle(style);
 
     // "Fiyat Bilgisi": the row's prices drawn right-aligned, three or four lines.
-    const grid::CustomDraw priceCell = [](QPainter *p, const QStyleOptionViewItem &option, const grid::GridRow &row) {
-        p->fillRect(option.rect, row.background());
-        const QString text = priceText(
+    const grid::CustomText prices = [](const grid::GridRow &row) {
+        return priceText(
             row.value(QStringLiteral("LISTEFIYAT1")).toDouble(), row.value(QStringLiteral("KAMPFIYAT")).toDouble(),
             row.value(QStringLiteral("NETFIYAT")).toDouble(), row.value(QStringLiteral("KDVDAHIL")).toDouble());
+    };
+    const grid::CustomDraw priceCell = [prices](QPainter *p, const QStyleOptionViewItem &option,
+                                                const grid::GridRow &row) {
+        p->fillRect(option.rect, row.background());
         p->setPen(row.textColor());
         p->setFont(option.font);
-        p->drawText(option.rect.adjusted(10, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        // A line wider than the cell ("Kampanyalı Fiyat: 884,94" in 150 px) shrinks the lines
+        // together rather than losing its first letters.
+        grid::drawCellText(p, option.rect.adjusted(6, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, prices(row), false);
         return true;
     };
-    cxGrid1->setColumns(stockColumns(priceCell));
+    cxGrid1->setColumns(stockColumns(priceCell, prices));
     cxGrid1->setColumnsMovable(false);
     cxGrid1->setFooterVisible(true);
     cxGrid1->setFooterSummaries({grid::GridSummary(QStringLiteral("OEM1"))});

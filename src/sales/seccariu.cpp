@@ -109,7 +109,7 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(4);
     const auto add = [&](QPushButton *b, auto handler) {
-        buttons->addWidget(b);
+        buttons->addWidget(b, 1); // the buttons take the room first, up to their 155 px
         connect(b, &QPushButton::clicked, this, handler);
     };
     add(statusButton("sBitBtn2", "Tüm Carileri Listeler"), [this] {
@@ -131,7 +131,7 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
     add(statusButton("sevktus", "Sevk Edilen Siparişler"), [this] { CariDurumListele(7); });
     m_statusButtons.value("sBitBtn2")->setText(QStringLiteral("Tümü"));
     m_statusButtons.value("goruldutus")->setText(QStringLiteral("0"));
-    buttons->addStretch(1);
+    buttons->addStretch(0);
     topColumn->addLayout(buttons);
 
     NEdit1 = new QLineEdit(top);
@@ -298,7 +298,10 @@ QPushButton *Tseccari::statusButton(const char *name, const char *tooltip)
     b->setObjectName(QString::fromLatin1(name));
     m_statusButtons.insert(name, b);
     b->setToolTip(QString::fromUtf8(tooltip));
-    b->setFixedSize(155, 60);
+    // 155 × 60 where there is room; narrower on a small screen, so that all eight stay in reach.
+    b->setMinimumSize(100, 60);
+    b->setMaximumSize(155, 60);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setAutoDefault(false);
     b->setFont(tahoma(27, true));
     b->setStyleSheet(QStringLiteral("QPushButton { color: red; }"));

@@ -534,9 +534,9 @@ void TestApp::customerDetailPanel()
     window.CARILER->FieldByName(u"TLBAKIYE"_s).SetValue(379754.0);
     window.CARILER->FieldByName(u"DURUM"_s).SetValue(u"Borçlu"_s);
     window.CARILER->Append(); // a second customer, focused while the first one was filled in
-    window.resize(1200, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(1200, 800); // showing placed it by the (small) offscreen screen
     auto *customers = window.findChild<grid::Grid *>(u"cxGrid1"_s);
     customers->focusRow(1);
     customers->focusRow(0);
@@ -558,6 +558,18 @@ void TestApp::customerDetailPanel()
     QVERIFY(balance->width() >= 100);
     QVERIFY(balance->width() >= balance->fontMetrics().horizontalAdvance(balance->text()));
     QVERIFY(balance->height() >= balance->fontMetrics().height());
+
+    // Eight list buttons of 155 px where there is room; on a 1024 px screen (window 924 px) all
+    // of them, the panel and "Vazgeç" stay inside the window.
+    window.resize(1300, 800);
+    QTRY_COMPARE(window.findChild<QPushButton *>(u"sevktus"_s)->width(), 155);
+    window.resize(924, 668);
+    QTRY_COMPARE(window.width(), 924);
+    for (const char *name : {"sevktus", "Button2"}) {
+        auto *button = window.findChild<QPushButton *>(QString::fromLatin1(name));
+        QVERIFY2(window.rect().contains(QRect(button->mapTo(&window, QPoint()), button->size())), name);
+    }
+    QVERIFY(window.rect().contains(QRect(panel->mapTo(&window, QPoint()), panel->size())));
 }
 
 void TestApp::customerReport()

@@ -645,6 +645,18 @@ void TestGrid::bestFitFitsTheContent()
     QVERIFY(f.g.columnWidth(u"TUTAR"_s) >= header.horizontalAdvance(u"Tutar"_s) + 14);
     QVERIFY(f.g.columnWidth(u"DURUM"_s) >= grid::GridDelegate::iconSize);
     QCOMPARE(f.g.columnWidth(u"NO"_s), 0); // hidden columns stay hidden
+
+    // A drawn column is as wide as the widest line of the text it draws.
+    QList<GridColumn> columns = lineColumns();
+    columns << GridColumn(QString(), u"Fiyat"_s)
+                   .withId(u"FIYAT"_s)
+                   .drawnBy([](QPainter *, const QStyleOptionViewItem &, const grid::GridRow &) { return true; },
+                            [](const grid::GridRow &row) -> QString {
+                                return u"Liste: 1\r\nKampanyalı fiyat: "_s + row.displayText(u"ADI"_s);
+                            });
+    f.g.setColumns(columns);
+    f.g.bestFit();
+    QVERIFY(f.g.columnWidth(u"FIYAT"_s) >= metrics.horizontalAdvance(u"Kampanyalı fiyat: Ön fren balatası"_s));
 }
 
 void TestGrid::textsWiderThanTheCell_data()
@@ -661,6 +673,10 @@ void TestGrid::textsWiderThanTheCell_data()
     QTest::newRow("amount far too wide: cut at the right") << amount << false << 0.4 << false;
     QTest::newRow("date wider than the cell: smaller font") << date << true << 0.85 << false;
     QTest::newRow("date far wider than the cell: cut at the right") << date << true << 0.5 << false;
+    // Lines of amounts (the stock list's price cell) keep their lines and shrink together.
+    const QString prices = u"Liste Fiyatı: 1.106,18\r\nKampanyalı Fiyat: 884,94\r\nNetFiyat: 884,94"_s;
+    QTest::newRow("price lines a little too wide: smaller font") << prices << false << 0.85 << false;
+    QTest::newRow("price lines far too wide: each cut at the right") << prices << false << 0.5 << false;
 }
 
 // An amount too wide for its cell used to lose its first digits ("3.500,88" read as "500,88"),
@@ -680,26 +696,30 @@ void TestGrid::textsWiderThanTheCell()
         font.setPointSizeF(10);
     const QFontMetricsF metrics(font);
     qreal widest = 0;
-    for (const QString &part : wrap ? text.split(u' ') : QStringList{text})
+    for (const QString &part : wrap ? text.split(u' ') : text.split(u"\r\n"_s))
         widest = std::max(widest, metrics.horizontalAdvance(part));
-    const QRect cell(20, 5, int(widest * room), 40);
+    const int lines = int(text.count(u'\n')) + 1;
+    const QRect cell(20, 5, int(widest * room), 40 * lines);
     const Qt::Alignment alignment = (wrap ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-    QImage image(cell.width() + 40, 50, QImage::Format_RGB32);
+    QImage image(cell.width() + 40, cell.height() + 10, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
     grid::drawCellText(&painter, cell, int(alignment), text, wrap);
     painter.end();
-    int first = -1, last = -1;
+    int first = -1, last = -1, top = image.height(), bottom = -1;
     for (int x = 0; x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
             if (qGray(image.pixel(x, y)) < 128) {
                 first = first < 0 ? x : first;
                 last = x;
-                break;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
     QVERIFY(first >= cell.left() && last <= cell.right());
+    if (lines > 1) // the lines stay lines
+        QVERIFY(bottom - top > (lines - 1) * QFontMetrics(font).height() * grid::SmallestTextScale);
     if (alignment & Qt::AlignRight)
         QVERIFY(first > cell.left());
     else
@@ -722,7 +742,7 @@ void TestGrid::cutTextsHaveTheirToolTip()
     g.setColumnWidth(u"MARKA"_s, 200);
     const auto tipAt = [&](int column) {
         QToolTip::hideText(); // hides after a short delay
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });
         const QRect cell = g.view()->visualRect(g.view()->model()->index(4, column));
         QHelpEvent help(QEvent::ToolTip, cell.center(), g.view()->viewport()->mapToGlobal(cell.center()));
         QCoreApplication::sendEvent(g.view()->viewport(), &help);

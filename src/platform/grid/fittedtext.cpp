@@ -8,12 +8,26 @@
 namespace grid {
 namespace {
 
-// The width the text needs on its widest line when it may break only at blanks.
+// The lines of a text, without their line breaks ("\r\n" or "\n").
+QStringList linesOf(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    return lines;
+}
+
+// The width the text needs on its widest line: when it may break only at blanks, the widest
+// word; otherwise the widest of its lines.
 qreal widestPart(const QFontMetricsF &metrics, const QString &text, bool wrap)
 {
-    if (!wrap)
-        return metrics.horizontalAdvance(text);
     qreal widest = 0;
+    if (!wrap) {
+        for (const QString &line : linesOf(text))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    }
     for (const QStringView word : QStringView(text).split(u' ', Qt::SkipEmptyParts))
         widest = std::max(widest, metrics.horizontalAdvance(word.toString()));
     return widest;
@@ -23,7 +37,9 @@ qreal widestPart(const QFontMetricsF &metrics, const QString &text, bool wrap)
 
 void drawCellText(QPainter *painter, const QRect &rect, int alignment, const QString &text, bool wrap)
 {
-    const int flags = alignment | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+    // Amounts stay on their lines: one, or one per line break (a list of prices).
+    const bool severalLines = !wrap && text.contains(u'\n');
+    const int flags = alignment | (wrap ? Qt::TextWordWrap : severalLines ? 0 : Qt::TextSingleLine);
     const QFont original = painter->font();
     const qreal needed = widestPart(QFontMetricsF(original), text, wrap);
     if (needed <= rect.width() || rect.width() <= 0) {
@@ -54,7 +70,10 @@ void drawCellText(QPainter *painter, const QRect &rect, int alignment, const QSt
     // Still too wide: what does not fit ends in an ellipsis, so a cut value shows that it is cut.
     const QFontMetrics metrics(original);
     if (!wrap) {
-        painter->drawText(rect, flags, metrics.elidedText(text, Qt::ElideRight, rect.width()));
+        QStringList lines = linesOf(text);
+        for (QString &line : lines)
+            line = metrics.elidedText(line, Qt::ElideRight, rect.width());
+        painter->drawText(rect, flags, lines.join(u'\n'));
         return;
     }
     QStringList words = text.split(u' ');

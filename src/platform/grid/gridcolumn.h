@@ -35,6 +35,9 @@ struct IconItem
 
 /// Paints a cell itself. Returns true when the grid must not draw the cell as well.
 using CustomDraw = std::function<bool(QPainter *, const QStyleOptionViewItem &, const GridRow &)>;
+/// The text a custom column shows for a row, lines separated by line breaks: what the best fit
+/// makes room for.
+using CustomText = std::function<QString(const GridRow &)>;
 
 /// The set-up of one grid column, addressed by its id (the field name unless given, so a field
 /// shown twice needs a second id). Built with the chaining setters:
@@ -64,6 +67,7 @@ struct GridColumn
     QList<IconItem> icons; ///< Icon columns
     int fallbackIcon = -1; ///< the entry shown for values not in `icons`; -1: none
     CustomDraw customDraw; ///< Custom columns
+    CustomText customText; ///< Custom columns: the text the best fit measures
 
     /// The id the grid knows the column by.
     QString key() const { return id.isEmpty() ? field : id; }
@@ -124,10 +128,11 @@ struct GridColumn
         fallbackIcon = fallback;
         return *this;
     }
-    GridColumn &drawnBy(CustomDraw draw)
+    GridColumn &drawnBy(CustomDraw draw, CustomText text = {})
     {
         kind = CellKind::Custom;
         customDraw = std::move(draw);
+        customText = std::move(text);
         return *this;
     }
     GridColumn &notFilterable()

@@ -8,12 +8,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QHelpEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 #include <QTableView>
+#include <QToolTip>
 
 namespace grid {
 namespace {
@@ -169,8 +169,8 @@ bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const Q
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect area = option.rect.adjusted(textMargin, 1, -textMargin - 1, -2);
-    const QRect needed = QFontMetrics(m_style.font).boundingRect(
-        area, isAmount(index) ? Qt::TextSingleLine : Qt::TextWordWrap, text);
+    const QRect needed =
+        QFontMetrics(m_style.font).boundingRect(area, isAmount(index) ? Qt::TextSingleLine : Qt::TextWordWrap, text);
     if (text.isEmpty() || (needed.width() <= area.width() && needed.height() <= area.height())) {
         QToolTip::hideText();
         return true;
@@ -238,9 +238,14 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     }
     const QFontMetrics metrics(m_style.font);
     int width = 0;
-    const QStringList lines = index.data(Qt::DisplayRole).toString().split(u'\n');
+    QString text;
+    if (column.customText)
+        text = column.customText(GridRow(m_columns, m_style, index.data(SourceRowRole).toInt(), index.row(), false));
+    else
+        text = index.data(Qt::DisplayRole).toString();
+    const QStringList lines = text.split(u'\n');
     for (const QString &line : lines)
-        width = qMax(width, metrics.horizontalAdvance(line));
+        width = qMax(width, metrics.horizontalAdvance(line.trimmed()));
     return QSize(width + 2 * textMargin + 2, height);
 }
 
