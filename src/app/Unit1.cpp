@@ -242,10 +242,7 @@ void TForm1::buildPages()
     addPage(m_stockList, 0);
     addPage(m_cartPage, 8);
     for (const PlannedPage &p : PlannedPages) {
-        auto *page = new TabPage(session(), p.name, QString::fromUtf8(p.caption), p.indicator);
-        addPage(page, p.picture);
-        if (QByteArrayView(p.name) == "skampanyali")
-            skampanyali = page;
+        addPage(new TabPage(session(), p.name, QString::fromUtf8(p.caption), p.indicator), p.picture);
     }
     // The virtual POS page exists from the start, but its tab is never shown.
     sPageControl1->setTabVisible(sPageControl1->count() - 1, false);
@@ -293,6 +290,30 @@ void TForm1::addPage(TabPage *page, int picture)
             [this, page](const QString &caption) { sPageControl1->setTabText(sPageControl1->indexOf(page), caption); });
     connect(page, &TabPage::activationRequested, this, [this, page] { sPageControl1->setCurrentWidget(page); });
     connect(page, &TabPage::searchFocusRequested, this, &TForm1::focusSearch);
+}
+
+TabPage *TForm1::page(QStringView name) const
+{
+    for (int i = 0; i < sPageControl1->count(); ++i)
+        if (sPageControl1->widget(i)->objectName() == name)
+            return static_cast<TabPage *>(sPageControl1->widget(i));
+    return nullptr;
+}
+
+void TForm1::AramaYonlendir(const QString &link)
+{
+    if (link.trimmed().isEmpty())
+        return;
+    if (link == u"#KAMPANYA#")
+        sPageControl1->setCurrentWidget(page(u"skampanyali"));
+    else if (link == u"#YENİ#")
+        sPageControl1->setCurrentWidget(page(u"syeniler"));
+    else {
+        // "Ara" with the link in the search box: the stock page comes forward and searches, or
+        // warns that three letters are needed.
+        araedit->setText(link);
+        m_stockList->search(link);
+    }
 }
 
 void TForm1::focusSearch()
@@ -427,7 +448,7 @@ void TForm1::applyUserType()
         m_cartPage->grid()->setColumnOffered(QStringLiteral("DURUM"), false);
     }
     if (type == 4) {
-        sPageControl1->setTabVisible(sPageControl1->indexOf(skampanyali), false);
+        sPageControl1->setTabVisible(sPageControl1->indexOf(page(u"skampanyali")), false);
         for (const char *column : {"KAMPFIYAT", "K"}) {
             stockGrid->setColumnVisible(QString::fromLatin1(column), false);
             stockGrid->setColumnOffered(QString::fromLatin1(column), false);

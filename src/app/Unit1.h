@@ -68,6 +68,14 @@ public:
     StockListPage *stockList() const { return m_stockList; }
     /// The cart page (grid, marks, totals, sending the order).
     CartPage *cart() const { return m_cartPage; }
+    /// The page with that name ("syeniler", "skampanyali", "sTabSheetduyuru", …), or null.
+    TabPage *page(QStringView name) const;
+
+    /// The link of an announcement or an opening advertisement: "#KAMPANYA#" opens the campaign
+    /// tab, "#YENİ#" the new items tab (both compared exactly); any other text that is not
+    /// blank is searched for in the stock list as it stands, blanks included; a blank link
+    /// does nothing.
+    void AramaYonlendir(const QString &link);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -110,6 +118,5 @@ private:
     QAction *R1;
     StockListPage *m_stockList = nullptr;
     CartPage *m_cartPage = nullptr;
-    TabPage *skampanyali = nullptr;
     TabPage *m_shownPage = nullptr;
 };

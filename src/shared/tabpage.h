@@ -25,8 +25,11 @@ public:
     ~TabPage() override;
 
     ClientSession &session() const { return m_session; }
-    /// The tab caption as the page last set it.
+    /// The tab caption as it was last set.
     QString caption() const { return m_caption; }
+    /// Sets the tab caption: pages after their fetches, the main window for the notices
+    /// written at start-up.
+    void setCaption(const QString &caption);
     /// Shown while the page's fetch runs (null for a page without one). The main window places
     /// it in the search strip.
     widgets::BusyIndicator *busyIndicator() const { return m_indicator; }
@@ -44,9 +47,6 @@ signals:
     /// The page asks for the search box to take the focus with its text selected, when the
     /// box is enabled.
     void searchFocusRequested();
-
-protected:
-    void setCaption(const QString &caption);
 
 private:
     ClientSession &m_session;

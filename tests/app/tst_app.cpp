@@ -106,6 +106,8 @@ private slots:
     void frameHasPagesAndMenus();
     void fitsASmallScreen_data();
     void fitsASmallScreen();
+    void linkRule_data();
+    void linkRule();
     void userTypeSetUp_data();
     void userTypeSetUp();
     void headerLabels();
@@ -213,6 +215,42 @@ void TestApp::fitsASmallScreen()
     const int last = pages->count() - 2; // "Bakiyeler"; the virtual POS tab is hidden
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->wrappedTabRect(last).center());
     QCOMPARE(pages->currentIndex(), last);
+}
+
+// Links of announcements and advertisements: the two markers are compared exactly; any other
+// text is a stock search as it stands.
+void TestApp::linkRule_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("page");   // the current page afterwards
+    QTest::addColumn<QString>("search"); // the search box afterwards
+    QTest::addColumn<QString>("message");
+    QTest::newRow("campaign marker") << u"#KAMPANYA#"_s << u"skampanyali"_s << QString() << QString();
+    QTest::newRow("new items marker") << u"#YENİ#"_s << u"syeniler"_s << QString() << QString();
+    QTest::newRow("marker with a plain I") << u"#YENI#"_s << u"sstoklistesi"_s << u"#YENI#"_s << QString();
+    QTest::newRow("marker in lower case") << u"#yeni#"_s << u"sstoklistesi"_s << u"#yeni#"_s << QString();
+    QTest::newRow("marker after a blank") << u" #KAMPANYA#"_s << u"sstoklistesi"_s << u" #KAMPANYA#"_s << QString();
+    QTest::newRow("two letters") << u"AB"_s << u"sstoklistesi"_s << u"AB"_s << u"Lütfen en az 3 harf giriniz !"_s;
+    QTest::newRow("blank") << u"   "_s << u"sccariekstre"_s << QString() << QString();
+    QTest::newRow("empty") << QString() << u"sccariekstre"_s << QString() << QString();
+}
+
+void TestApp::linkRule()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, page);
+    QFETCH(QString, search);
+    QFETCH(QString, message);
+    TForm1 w;
+    server.pointAt(w.session().bagc);
+    auto *pages = w.findChild<QTabWidget *>(u"sPageControl1"_s);
+    pages->setCurrentWidget(w.page(u"sccariekstre"));
+    w.AramaYonlendir(link);
+    QCOMPARE(pages->currentWidget()->objectName(), page);
+    QCOMPARE(w.findChild<QLineEdit *>(u"araedit"_s)->text(), search);
+    QCOMPARE(w.stockList()->isSearching(), !search.isEmpty() && message.isEmpty());
+    QCOMPARE(boxes.isEmpty() ? QString() : boxes.first().text, message);
+    QTRY_VERIFY(!w.stockList()->isSearching());
 }
 
 void TestApp::userTypeSetUp_data()

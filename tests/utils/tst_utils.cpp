@@ -2,6 +2,7 @@
 #include "platform/dataset/numberformat.h"
 #include "platform/ui/messagedialog.h"
 #include "platform/ui/uihooks.h"
+#include "shared/hexpicture.h"
 #include "shared/utils.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,8 @@ class TestUtils : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
 
+    void hexPictureText_data();
+    void hexPictureText();
     void formatFloat_data();
     void formatFloat();
     void yuvarla_data();
@@ -34,6 +37,32 @@ private slots:
     void enterPressesTheDefaultButton_data();
     void enterPressesTheDefaultButton();
 };
+
+void TestUtils::hexPictureText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("JPEG start, upper case") << u"FFD8FFE0"_s << true << QByteArray("\xFF\xD8\xFF\xE0", 4);
+    QTest::newRow("lower case") << u"ffd8"_s << true << QByteArray("\xFF\xD8", 2);
+    QTest::newRow("zero bytes stay") << u"00A000"_s << true << QByteArray("\x00\xA0\x00", 3);
+    QTest::newRow("empty: no bytes") << QString() << true << QByteArray();
+    QTest::newRow("odd length") << u"FFD"_s << false << QByteArray();
+    QTest::newRow("not a digit") << u"FFG8"_s << false << QByteArray();
+    QTest::newRow("blank inside") << u"FF D8"_s << false << QByteArray();
+    QTest::newRow("full-width digits") << u"ＦＦ"_s << false << QByteArray();
+}
+
+void TestUtils::hexPictureText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, picture);
+    QFETCH(QByteArray, bytes);
+    const std::optional<QByteArray> decoded = HexResimCoz(text);
+    QCOMPARE(decoded.has_value(), picture);
+    if (picture)
+        QCOMPARE(*decoded, bytes);
+}
 
 void TestUtils::formatFloat_data()
 {
