@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "cart/sepetsayfasi.h"
+#include "catalogue/itemtabpage.h"
 #include "catalogue/searchedit.h"
 #include "catalogue/stoklistesi.h"
 #include "girisformu.h"
@@ -52,8 +53,6 @@ struct PlannedPage
 const PlannedPage PlannedPages[] = {
     {"sonceki", "Önceki Siparişler", "gifoncekiler", 3},
     {"sccariekstre", "Cari Ekstre", "gifekstre", 1},
-    {"syeniler", "Yeni Stoklar", "gifyeniler", 10},
-    {"skampanyali", "Kampanyalı Stoklar", "gifkampanyali", 6},
     {"sTabSheetduyuru", "Duyurular", "gifduyuru", 5},
     {"sTabbakiyeler", "Bakiyeler", nullptr, 7},
     {"ss", "Sanal Pos", nullptr, 12},
@@ -239,9 +238,15 @@ void TForm1::buildPages()
 
     m_stockList = new StockListPage(session());
     m_cartPage = new CartPage(session());
+    m_newItems = new ItemTabPage(session(), ItemTabPage::Kind::NewItems);
+    m_campaign = new ItemTabPage(session(), ItemTabPage::Kind::Campaign);
     addPage(m_stockList, 0);
     addPage(m_cartPage, 8);
     for (const PlannedPage &p : PlannedPages) {
+        if (QByteArrayView(p.name) == "sTabSheetduyuru") {
+            addPage(m_newItems, 10);
+            addPage(m_campaign, 6);
+        }
         addPage(new TabPage(session(), p.name, QString::fromUtf8(p.caption), p.indicator), p.picture);
     }
     // The virtual POS page exists from the start, but its tab is never shown.
@@ -281,6 +286,14 @@ void TForm1::buildPages()
             [this](int stokno, const dataset::ClientDataSet &rows) {
                 m_cartPage->openAddToCart(stokno, rows, Tstokayarinti::Source::StockList);
             });
+    for (ItemTabPage *items : {m_newItems, m_campaign})
+        connect(items, &ItemTabPage::addToCartRequested, this,
+                [this](int stokno, const dataset::ClientDataSet &rows, ItemTabPage::Kind kind) {
+                    m_cartPage->openAddToCart(stokno, rows,
+                                              kind == ItemTabPage::Kind::NewItems
+                                                  ? Tstokayarinti::Source::NewItems
+                                                  : Tstokayarinti::Source::CampaignItems);
+                });
 }
 
 void TForm1::addPage(TabPage *page, int picture)
@@ -305,9 +318,9 @@ void TForm1::AramaYonlendir(const QString &link)
     if (link.trimmed().isEmpty())
         return;
     if (link == u"#KAMPANYA#")
-        sPageControl1->setCurrentWidget(page(u"skampanyali"));
+        sPageControl1->setCurrentWidget(m_campaign);
     else if (link == u"#YENİ#")
-        sPageControl1->setCurrentWidget(page(u"syeniler"));
+        sPageControl1->setCurrentWidget(m_newItems);
     else {
         // "Ara" with the link in the search box: the stock page comes forward and searches, or
         // warns that three letters are needed.
@@ -440,6 +453,13 @@ void TForm1::applyUserType()
             stockGrid->setColumnOffered(QString::fromLatin1(column), true);
         }
         stockGrid->setColumnCaption(QStringLiteral("KALAN"), QStringLiteral("Kalan"));
+        for (ItemTabPage *items : {m_newItems, m_campaign}) {
+            for (const char *column : {"KALAN", "ALINANSIPARIS", "VERILENSIPARIS"}) {
+                items->grid()->setColumnVisible(QString::fromLatin1(column), true);
+                items->grid()->setColumnOffered(QString::fromLatin1(column), true);
+            }
+            items->grid()->setColumnCaption(QStringLiteral("KALAN"), QStringLiteral("Kalan"));
+        }
         m_cartPage->grid()->setColumnVisible(QStringLiteral("KALAN"), true);
         m_cartPage->grid()->setColumnOffered(QStringLiteral("KALAN"), true);
     }
@@ -448,10 +468,12 @@ void TForm1::applyUserType()
         m_cartPage->grid()->setColumnOffered(QStringLiteral("DURUM"), false);
     }
     if (type == 4) {
-        sPageControl1->setTabVisible(sPageControl1->indexOf(page(u"skampanyali")), false);
-        for (const char *column : {"KAMPFIYAT", "K"}) {
-            stockGrid->setColumnVisible(QString::fromLatin1(column), false);
-            stockGrid->setColumnOffered(QString::fromLatin1(column), false);
+        sPageControl1->setTabVisible(sPageControl1->indexOf(m_campaign), false);
+        for (grid::Grid *g : {stockGrid, m_newItems->grid()}) {
+            for (const char *column : {"KAMPFIYAT", "K"}) {
+                g->setColumnVisible(QString::fromLatin1(column), false);
+                g->setColumnOffered(QString::fromLatin1(column), false);
+            }
         }
     }
 }

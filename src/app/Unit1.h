@@ -12,6 +12,7 @@ class QPushButton;
 class QToolButton;
 class CartPage;
 class ClientSession;
+class ItemTabPage;
 class SearchEdit;
 class StockListPage;
 class TabPage;
@@ -68,6 +69,9 @@ public:
     StockListPage *stockList() const { return m_stockList; }
     /// The cart page (grid, marks, totals, sending the order).
     CartPage *cart() const { return m_cartPage; }
+    /// The "Yeni Stoklar" and "Kampanyalı Stoklar" pages.
+    ItemTabPage *newItems() const { return m_newItems; }
+    ItemTabPage *campaign() const { return m_campaign; }
     /// The page with that name ("syeniler", "skampanyali", "sTabSheetduyuru", …), or null.
     TabPage *page(QStringView name) const;
 
@@ -118,5 +122,7 @@ private:
     QAction *R1;
     StockListPage *m_stockList = nullptr;
     CartPage *m_cartPage = nullptr;
+    ItemTabPage *m_newItems = nullptr;
+    ItemTabPage *m_campaign = nullptr;
     TabPage *m_shownPage = nullptr;
 };

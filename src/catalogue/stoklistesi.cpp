@@ -37,9 +37,7 @@ QList<GridColumn> stockColumns(const grid::CustomDraw &priceCell, const grid::Cu
     c << col("BARKOD", "Barkod", 2) << col("ADI", "Açıklama", 3) << col("OEM4", "Oem4", 2).hidden();
     c << col("STOK_STOKNO", "", 1).hiddenFixed().notFilterable();
     c << col("FINISHKOD", "Finish Kod", 2).hidden() << col("URETICIKODU", "Üretici Kod", 2).hidden();
-    c << col("RESIM", "Resim", 1)
-             .withIcons({{1, pictures::marker("picture"), QStringLiteral("Var")}, {0, QIcon(), QStringLiteral("Yok")}})
-             .aligned(Qt::AlignHCenter);
+    c << col("RESIM", "Resim", 1).withIcons(pictures::pictureMarkers()).aligned(Qt::AlignHCenter);
     c << col("BARKOD_BARKODNO", "", 1).hiddenFixed();
     c << col("OZELKOD1", "Koli Adet", 1).as(CellKind::PlainText);
     c << col("DIGERADI", "Diğer Adı", 3).hidden() << col("DPKOD", "", 2).hiddenFixed();
@@ -52,16 +50,8 @@ QList<GridColumn> stockColumns(const grid::CustomDraw &priceCell, const grid::Cu
     c << col("ALINANSIPARIS", "", 1).hiddenFixed() << col("VERILENSIPARIS", "", 1).hiddenFixed();
     c << col("LISTEFIYAT1", "Liste Fiyatı", 2).hidden() << col("KAMPFIYAT", "Kampanyalı Fiyat", 2).hidden();
     c << col("FIYAT", "Liste Fiyatı", 2).hidden();
-    c << col("Y", "Yeni", 1)
-             .withIcons({{1, pictures::marker("new"), QStringLiteral("Evet")},
-                         {0, pictures::marker("none"), QStringLiteral("Hayır")}},
-                        1)
-             .aligned(Qt::AlignHCenter);
-    c << col("K", "Kampanyalı", 1)
-             .withIcons({{1, pictures::marker("campaign"), QStringLiteral("Evet")},
-                         {0, pictures::marker("none"), QStringLiteral("Hayır")}},
-                        1)
-             .aligned(Qt::AlignHCenter);
+    c << col("Y", "Yeni", 1).withIcons(pictures::newItemMarkers(), 1).aligned(Qt::AlignHCenter);
+    c << col("K", "Kampanyalı", 1).withIcons(pictures::campaignMarkers(), 1).aligned(Qt::AlignHCenter);
     c << col("INDIRIMYAZI", "İndirim Oran", 2).aligned(Qt::AlignHCenter);
     c << col("NETFIYAT", "Net Fiyatı", 2).hidden() << col("KDVDAHIL", "KDV Dahil Fiyat", 3);
     c << GridColumn(QString(), QStringLiteral("Fiyat Bilgisi"))

@@ -178,6 +178,22 @@ QPixmap logo(int height)
     return pm;
 }
 
+QList<grid::IconItem> pictureMarkers()
+{
+    return {{1, marker("picture"), QStringLiteral("Var")}, {0, QIcon(), QStringLiteral("Yok")}};
+}
+
+QList<grid::IconItem> newItemMarkers()
+{
+    return {{1, marker("new"), QStringLiteral("Evet")}, {0, marker("none"), QStringLiteral("Hayır")}};
+}
+
+QList<grid::IconItem> campaignMarkers(bool blankForNo)
+{
+    return {{1, marker("campaign"), QStringLiteral("Evet")},
+            {0, blankForNo ? QIcon() : marker("none"), QStringLiteral("Hayır")}};
+}
+
 QIcon marker(const char *name)
 {
     QPixmap pm = canvas(24, 24);

@@ -27,6 +27,14 @@ QPixmap logo(int height);
 /// marker).
 QIcon marker(const char *name);
 
+/// The marker columns' icon lists: "Resim" (1 "Var" with the picture marker, 0 "Yok" blank),
+/// "Yeni" (1 "Evet" new, 0 "Hayır" with the no-marker dash) and "Kampanyalı" (1 "Evet"
+/// campaign, 0 "Hayır" with the dash, or blank when `blankForNo`). Values without an entry
+/// show the dash as well, unless blank.
+QList<grid::IconItem> pictureMarkers();
+QList<grid::IconItem> newItemMarkers();
+QList<grid::IconItem> campaignMarkers(bool blankForNo = false);
+
 /// Small glyphs: "search", "clear", "menu".
 QIcon glyph(const char *name);
 

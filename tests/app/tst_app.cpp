@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "app/girisformu.h"
 #include "cart/sepetsayfasi.h"
+#include "catalogue/itemtabpage.h"
 #include "catalogue/stoklistesi.h"
 #include "dealer/server/schema.h"
 #include "platform/config/appconfig.h"
@@ -280,14 +281,19 @@ void TestApp::userTypeSetUp()
     // The grids follow: representative quantities, the campaign columns, the cart's status.
     grid::Grid *stock = w.stockList()->grid();
     grid::Grid *cart = w.cart()->grid();
-    for (const auto &column : {u"KALAN"_s, u"ALINANSIPARIS"_s, u"VERILENSIPARIS"_s}) {
-        QCOMPARE(stock->isColumnVisible(column), representative);
-        QCOMPARE(stock->isColumnOffered(column), representative);
+    for (grid::Grid *g : {stock, w.newItems()->grid(), w.campaign()->grid()}) {
+        for (const auto &column : {u"KALAN"_s, u"ALINANSIPARIS"_s, u"VERILENSIPARIS"_s}) {
+            QCOMPARE(g->isColumnVisible(column), representative);
+            QCOMPARE(g->isColumnOffered(column), representative);
+        }
     }
     QCOMPARE(cart->isColumnVisible(u"KALAN"_s), representative);
-    for (const auto &column : {u"K"_s, u"KAMPFIYAT"_s})
-        QCOMPARE(stock->isColumnOffered(column), campaignTab);
-    QVERIFY(stock->isColumnVisible(u"K"_s) == campaignTab);
+    for (grid::Grid *g : {stock, w.newItems()->grid()}) {
+        for (const auto &column : {u"K"_s, u"KAMPFIYAT"_s}) {
+            QCOMPARE(g->isColumnOffered(column), campaignTab);
+            QCOMPARE(g->isColumnVisible(column), column == u"K"_s ? campaignTab : campaignTab && g != stock);
+        }
+    }
     QCOMPARE(cart->isColumnVisible(u"DURUM"_s), type != 3);
     QCOMPARE(cart->isColumnOffered(u"DURUM"_s), type != 3);
 }

@@ -1,0 +1,210 @@
+// The new items and campaign tabs against the dealer server on 127.0.0.1, each page on a client
+// session of its own.
+
+#include "catalogue/itemtabpage.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/numberformat.h"
+#include "platform/grid/grid.h"
+#include "platform/ui/uihooks.h"
+#include "shared/clientsession.h"
+#include "shared/utils.h"
+#include "support/loopbackdealer.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Kind = ItemTabPage::Kind;
+
+Q_DECLARE_METATYPE(ItemTabPage::Kind)
+
+namespace {
+
+struct PageFixture
+{
+    ClientSession session;
+    ItemTabPage page;
+    dataset::ClientDataSet *rows = nullptr; // the page's own data set
+
+    PageFixture(testsupport::LoopbackDealer &server, Kind kind) : page(session, kind)
+    {
+        rows = page.findChild<dataset::ClientDataSet *>(kind == Kind::NewItems ? u"YENILER"_s : u"kampstok"_s);
+        server.pointAt(session.bagc);
+        session.sbilgi.SetCARINO(1);
+        session.sbilgi.SetMusteriTipi(5);
+        page.resize(1342 + 2, 600);
+    }
+
+    // Shows the page (which fetches) and waits until the fetch has ended.
+    void showAndWait()
+    {
+        page.pageShown();
+        QTRY_VERIFY(!page.isFetching());
+    }
+};
+
+} // namespace
+
+class TestItemTabs : public QObject
+{
+    Q_OBJECT
+
+    testsupport::LoopbackDealer server;
+    QList<uihooks::Message> boxes;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        QVERIFY(server.start({300, 5}));
+    }
+    void init()
+    {
+        boxes.clear();
+        uihooks::setMessageHandler([this](const uihooks::Message &m) {
+            boxes << m;
+            return mrTamam;
+        });
+        uihooks::setPlainMessageHandler([](const QString &) {});
+        uihooks::setSleepHandler([](int) {});
+    }
+    void cleanupTestCase() { server.stop(); }
+
+    void everyShowFetches_data();
+    void everyShowFetches();
+    void failedFetchKeepsRowsAndCaption_data();
+    void failedFetchKeepsRowsAndCaption();
+    void columnsByScreenWidth_data();
+    void columnsByScreenWidth();
+    void doubleClickHandsTheRowOver_data();
+    void doubleClickHandsTheRowOver();
+};
+
+void TestItemTabs::everyShowFetches_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("new items") << Kind::NewItems << u"=Yeni Stoklar"_s;
+    QTest::newRow("campaign") << Kind::Campaign << u"=Kampanyalı"_s;
+}
+
+void TestItemTabs::everyShowFetches()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, suffix);
+    PageFixture f(server, kind);
+    QSignalSpy captions(&f.page, &TabPage::captionChanged);
+    f.showAndWait();
+    const int rows = f.page.rows().RecordCount();
+    QVERIFY(rows > 0);
+    QCOMPARE(f.page.caption(), QString::number(rows) + suffix);
+    QCOMPARE(f.page.grid()->rowCount(), rows);
+    QCOMPARE(f.page.grid()->footerText(u"OEM1"_s), QString::number(rows));
+    QVERIFY(f.page.grid()->isEnabled());
+    QVERIFY(boxes.isEmpty());
+    // The float columns read as amounts.
+    QCOMPARE(f.rows->FieldByName(u"NETFIYAT"_s).DisplayFormat(), dataset::AmountFormat);
+
+    // A second show fetches again; a show while the fetch runs is ignored.
+    f.page.pageShown();
+    QVERIFY(f.page.isFetching());
+    f.page.pageShown();
+    QTRY_VERIFY(!f.page.isFetching());
+    QCOMPARE(captions.size(), 2);
+}
+
+void TestItemTabs::failedFetchKeepsRowsAndCaption_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("new items") << Kind::NewItems;
+    QTest::newRow("campaign") << Kind::Campaign;
+}
+
+void TestItemTabs::failedFetchKeepsRowsAndCaption()
+{
+    QFETCH(Kind, kind);
+    PageFixture f(server, kind);
+    f.showAndWait();
+    const QString caption = f.page.caption();
+    const int rows = f.page.rows().RecordCount();
+
+    QTcpServer probe; // a port on which nothing listens any more
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 closed = probe.serverPort();
+    probe.close();
+    f.session.bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(closed));
+    f.showAndWait();
+    QTRY_COMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
+    QCOMPARE(f.page.caption(), caption);
+    QCOMPARE(f.page.rows().RecordCount(), rows);
+    QCOMPARE(f.page.grid()->rowCount(), rows);
+    QVERIFY(f.page.grid()->isEnabled());
+    QVERIFY(!f.page.busyIndicator()->isVisibleTo(&f.page));
+}
+
+// From 1153 px of screen the columns share the grid's width by weight; up to 1152 px they fit
+// their content.
+void TestItemTabs::columnsByScreenWidth_data()
+{
+    QTest::addColumn<int>("screenWidth");
+    QTest::addColumn<bool>("weighted");
+    QTest::newRow("1152: best fit") << 1152 << false;
+    QTest::newRow("1153: by weight") << 1153 << true;
+}
+
+void TestItemTabs::columnsByScreenWidth()
+{
+    QFETCH(int, screenWidth);
+    QFETCH(bool, weighted);
+    PageFixture f(server, Kind::NewItems);
+    f.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.page));
+    f.showAndWait();
+    grid::Grid *g = f.page.grid();
+    QCOMPARE(g->width(), 1344);
+    f.page.arrangeColumns(screenWidth);
+    // Visible weights 2+3+2+1+2+2+1+2+2+2+2+2 = 23: unit (1344 - 30) / 23 = 57, "Açıklama" 171.
+    QCOMPARE(g->columnWidth(u"ADI"_s) == 3 * 57, weighted);
+    if (weighted)
+        QCOMPARE(g->columnWidth(u"BIRIM"_s), 57);
+    else
+        QVERIFY(g->columnWidth(u"BIRIM"_s) != 57);
+
+    // The campaign grid is arranged only while it is enabled (not during its fetch).
+    PageFixture campaign(server, Kind::Campaign);
+    campaign.page.show();
+    campaign.showAndWait();
+    campaign.page.arrangeColumns(1153);
+    const int adi = campaign.page.grid()->columnWidth(u"ADI"_s);
+    campaign.page.grid()->setEnabled(false);
+    campaign.page.arrangeColumns(1152);
+    QCOMPARE(campaign.page.grid()->columnWidth(u"ADI"_s), adi);
+}
+
+void TestItemTabs::doubleClickHandsTheRowOver_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("new items") << Kind::NewItems;
+    QTest::newRow("campaign") << Kind::Campaign;
+}
+
+void TestItemTabs::doubleClickHandsTheRowOver()
+{
+    QFETCH(Kind, kind);
+    PageFixture f(server, kind);
+    f.showAndWait();
+    QSignalSpy handed(&f.page, &ItemTabPage::addToCartRequested);
+    f.page.grid()->focusRow(1);
+    const int stokno = f.page.grid()->focusedValue(u"STOK_STOKNO"_s).toInt();
+    emit f.page.grid()->doubleClicked();
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.first().at(0).toInt(), stokno);
+    QCOMPARE(handed.first().at(2).value<Kind>(), kind);
+    // The tab's data set stands on the item: the dialog reads it from there.
+    QCOMPARE(f.rows->FieldByName(u"STOK_STOKNO"_s).AsInteger(), stokno);
+}
+
+QTEST_MAIN(TestItemTabs)
+#include "tst_itemtabs.moc"
