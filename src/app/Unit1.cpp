@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "cart/sepetsayfasi.h"
+#include "catalogue/announcementspage.h"
 #include "catalogue/itemtabpage.h"
 #include "catalogue/searchedit.h"
 #include "catalogue/stoklistesi.h"
@@ -53,7 +54,6 @@ struct PlannedPage
 const PlannedPage PlannedPages[] = {
     {"sonceki", "Önceki Siparişler", "gifoncekiler", 3},
     {"sccariekstre", "Cari Ekstre", "gifekstre", 1},
-    {"sTabSheetduyuru", "Duyurular", "gifduyuru", 5},
     {"sTabbakiyeler", "Bakiyeler", nullptr, 7},
     {"ss", "Sanal Pos", nullptr, 12},
 };
@@ -240,12 +240,14 @@ void TForm1::buildPages()
     m_cartPage = new CartPage(session());
     m_newItems = new ItemTabPage(session(), ItemTabPage::Kind::NewItems);
     m_campaign = new ItemTabPage(session(), ItemTabPage::Kind::Campaign);
+    m_announcements = new AnnouncementsPage(session());
     addPage(m_stockList, 0);
     addPage(m_cartPage, 8);
     for (const PlannedPage &p : PlannedPages) {
-        if (QByteArrayView(p.name) == "sTabSheetduyuru") {
+        if (QByteArrayView(p.name) == "sTabbakiyeler") {
             addPage(m_newItems, 10);
             addPage(m_campaign, 6);
+            addPage(m_announcements, 5);
         }
         addPage(new TabPage(session(), p.name, QString::fromUtf8(p.caption), p.indicator), p.picture);
     }
@@ -286,6 +288,7 @@ void TForm1::buildPages()
             [this](int stokno, const dataset::ClientDataSet &rows) {
                 m_cartPage->openAddToCart(stokno, rows, Tstokayarinti::Source::StockList);
             });
+    connect(m_announcements, &AnnouncementsPage::linkRequested, this, &TForm1::AramaYonlendir);
     for (ItemTabPage *items : {m_newItems, m_campaign})
         connect(items, &ItemTabPage::addToCartRequested, this,
                 [this](int stokno, const dataset::ClientDataSet &rows, ItemTabPage::Kind kind) {

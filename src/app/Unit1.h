@@ -10,6 +10,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class AnnouncementsPage;
 class CartPage;
 class ClientSession;
 class ItemTabPage;
@@ -124,5 +125,6 @@ private:
     CartPage *m_cartPage = nullptr;
     ItemTabPage *m_newItems = nullptr;
     ItemTabPage *m_campaign = nullptr;
+    AnnouncementsPage *m_announcements = nullptr;
     TabPage *m_shownPage = nullptr;
 };

@@ -1,6 +1,7 @@
-// The new items and campaign tabs against the dealer server on 127.0.0.1, each page on a client
-// session of its own.
+// The new items, campaign and announcements tabs against the dealer server on 127.0.0.1, each
+// page on a client session of its own.
 
+#include "catalogue/announcementspage.h"
 #include "catalogue/itemtabpage.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
@@ -10,7 +11,10 @@
 #include "shared/utils.h"
 #include "support/loopbackdealer.h"
 
+#include <QImage>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
 
@@ -79,6 +83,7 @@ private slots:
     void columnsByScreenWidth();
     void doubleClickHandsTheRowOver_data();
     void doubleClickHandsTheRowOver();
+    void announcements();
 };
 
 void TestItemTabs::everyShowFetches_data()
@@ -204,6 +209,54 @@ void TestItemTabs::doubleClickHandsTheRowOver()
     QCOMPARE(handed.first().at(2).value<Kind>(), kind);
     // The tab's data set stands on the item: the dialog reads it from there.
     QCOMPARE(f.rows->FieldByName(u"STOK_STOKNO"_s).AsInteger(), stokno);
+}
+
+// One row per announcement in the order received; a picture text that is not hexadecimal, or
+// none at all, leaves the row without a picture but with its title and link.
+void TestItemTabs::announcements()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"announcements"_s);
+        db.setDatabaseName(server.databasePath());
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(u"INSERT INTO announcements (resim, baslik, arama) VALUES ('FFD8F', 'Bozuk', '#YENİ#')"_s));
+        QVERIFY(q.exec(u"INSERT INTO announcements (resim, baslik, arama) VALUES ('', 'Resimsiz', '')"_s));
+    }
+    QSqlDatabase::removeDatabase(u"announcements"_s);
+
+    ClientSession session;
+    server.pointAt(session.bagc);
+    AnnouncementsPage page(session);
+    page.resize(700, 500);
+    page.pageShown();
+    QTRY_VERIFY(!page.isFetching());
+    QVERIFY(boxes.isEmpty());
+    QCOMPARE(page.caption(), u"Duyurular"_s); // no count of its own
+    grid::Grid *g = page.grid();
+    QCOMPARE(g->rowCount(), 6);
+    const auto row = [&](int r, const char *field) {
+        g->focusRow(r);
+        return g->focusedValue(QString::fromLatin1(field));
+    };
+    QCOMPARE(row(0, "baslik").toString(), u"Fren grubunda kampanya"_s);
+    QCOMPARE(row(0, "arama").toString(), u"#KAMPANYA#"_s);
+    QVERIFY(!QImage::fromData(row(0, "duyuru").toByteArray()).isNull()); // a picture, from its bytes
+    QCOMPARE(row(4, "baslik").toString(), u"Bozuk"_s);
+    QCOMPARE(row(4, "arama").toString(), u"#YENİ#"_s);
+    QVERIFY(row(4, "duyuru").isNull());
+    QCOMPARE(row(5, "baslik").toString(), u"Resimsiz"_s);
+    QVERIFY(row(5, "duyuru").isNull());
+
+    // A double-click passes the link on, also a blank one (the link rule ignores it).
+    QSignalSpy links(&page, &AnnouncementsPage::linkRequested);
+    g->focusRow(2);
+    emit g->doubleClicked();
+    g->focusRow(5);
+    emit g->doubleClicked();
+    QCOMPARE(links.size(), 2);
+    QCOMPARE(links.at(0).at(0).toString(), u"AMORTİSÖR"_s);
+    QCOMPARE(links.at(1).at(0).toString(), QString());
 }
 
 QTEST_MAIN(TestItemTabs)
