@@ -17,6 +17,8 @@
 #include "platform/widgets/htmlmarquee.h"
 #include "platform/widgets/pagecontrol.h"
 #include "platform/widgets/picturemarquee.h"
+#include "requests/kullanicikayitu.h"
+#include "requests/mailformu.h"
 #include "sales/seccariu.h"
 #include "shared/beklesinu.h"
 #include "shared/clientsession.h"
@@ -404,9 +406,9 @@ QWidget *TForm1::buildBottom(QWidget *parent)
 void TForm1::buildMenus()
 {
     Genelmenu = menus::named(this, "Genelmenu");
-    menus::entry(Genelmenu, "M1", "Mail Gönder");
+    QAction *M1 = menus::entry(Genelmenu, "M1", "Mail Gönder");
     menus::separator(Genelmenu, "N3");
-    menus::entry(Genelmenu, "N4", "Şifre Değiştirme İsteği");
+    QAction *N4 = menus::entry(Genelmenu, "N4", "Şifre Değiştirme İsteği");
     menus::separator(Genelmenu, "N8");
     WebSitesi1 = menus::entry(Genelmenu, "WebSitesi1", "web");
     menus::separator(Genelmenu, "N10");
@@ -418,6 +420,14 @@ void TForm1::buildMenus()
     WebSitesi1->setText(QUrl(appconfig::value(appconfig::Key::WebSitesi)).host());
     connect(WebSitesi1, &QAction::triggered, this, &TForm1::WebSitesi1Click);
     connect(Cikis1, &QAction::triggered, this, &QWidget::close);
+    connect(M1, &QAction::triggered, this, [this] {
+        Tmailform window(this, session().bagc, session().sbilgi);
+        window.exec();
+    });
+    connect(N4, &QAction::triggered, this, [this] {
+        Tkullanicikayit window(this, session().bagc, session().sbilgi);
+        window.exec();
+    });
     // "Raporlar" and the separator before it are for sales staff only (the set-up after login).
     R1->setVisible(false);
     N11->setVisible(false);
