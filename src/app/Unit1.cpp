@@ -19,6 +19,7 @@
 #include "platform/widgets/picturemarquee.h"
 #include "requests/kullanicikayitu.h"
 #include "requests/mailformu.h"
+#include "sales/raporformu.h"
 #include "sales/seccariu.h"
 #include "shared/beklesinu.h"
 #include "shared/clientsession.h"
@@ -422,6 +423,10 @@ void TForm1::buildMenus()
     connect(Cikis1, &QAction::triggered, this, &QWidget::close);
     connect(M1, &QAction::triggered, this, [this] {
         Tmailform window(this, session().bagc, session().sbilgi);
+        window.exec();
+    });
+    connect(R1, &QAction::triggered, this, [this] {
+        Traporform window(this, session().bagc, session().sbilgi);
         window.exec();
     });
     connect(N4, &QAction::triggered, this, [this] {

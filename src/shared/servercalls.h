@@ -100,12 +100,14 @@ struct BackgroundAction
 /// Starts a background action on a clone of `connection` and returns at once.
 void StartBackgroundAction(const datasnap::DataSnapConnection &connection, BackgroundAction action);
 
-/// A foreground call on the user-interface thread: opens `connection` with BaglantiAc (box after
-/// the last failure), runs `call` on it and closes it again. Returns the call's result, or
-/// nothing when the connection could not be opened or the call failed; a failure of the call
-/// itself is shown by the application's error report, and the program goes on.
+/// A foreground call on the user-interface thread: opens `connection` with BaglantiAc (by default
+/// with its box after the last failure), runs `call` on it and closes it again. Returns the
+/// call's result, or nothing when the connection could not be opened or the call failed; a
+/// failure of the call itself is shown by the application's error report, and the program goes
+/// on.
 template <typename Call>
-auto ForegroundCall(datasnap::DataSnapConnection &connection, Call &&call)
+auto ForegroundCall(datasnap::DataSnapConnection &connection, Call &&call,
+                    ConnectFailure onFailure = ConnectFailure::ShowBox)
     -> std::conditional_t<std::is_void_v<std::invoke_result_t<Call, datasnap::DataSnapConnection &>>, bool,
                           std::optional<std::invoke_result_t<Call, datasnap::DataSnapConnection &>>>;
 
@@ -114,12 +116,12 @@ void reportCurrentException();
 }
 
 template <typename Call>
-auto ForegroundCall(datasnap::DataSnapConnection &connection, Call &&call)
+auto ForegroundCall(datasnap::DataSnapConnection &connection, Call &&call, ConnectFailure onFailure)
     -> std::conditional_t<std::is_void_v<std::invoke_result_t<Call, datasnap::DataSnapConnection &>>, bool,
                           std::optional<std::invoke_result_t<Call, datasnap::DataSnapConnection &>>>
 {
     using Result = std::invoke_result_t<Call, datasnap::DataSnapConnection &>;
-    if (!BaglantiAc(connection, ConnectFailure::ShowBox))
+    if (!BaglantiAc(connection, onFailure))
         return {};
     try {
         if constexpr (std::is_void_v<Result>) {
