@@ -15,6 +15,7 @@
 #include "shared/pictures.h"
 #include "shared/servercalls.h"
 #include "shared/style.h"
+#include "shared/totalsblock.h"
 #include "shared/utils.h"
 #include "stokayarintiU.h"
 
@@ -115,16 +116,6 @@ QList<GridColumn> cartColumns()
     return columns;
 }
 
-QLabel *totalLabel(const char *name, const QString &text, QWidget *parent, bool bold)
-{
-    auto *l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    l->setFont(tahoma(13, bold));
-    l->setStyleSheet(QStringLiteral("color: #434C58;"));
-    return l;
-}
-
 } // namespace
 
 CartPage::CartPage(ClientSession &session, QWidget *parent)
@@ -193,24 +184,9 @@ void CartPage::buildPage()
     auto *message = new QGroupBox(QStringLiteral("Mesaj"), bottom);
     auto *messageRow = new QHBoxLayout(message);
     messageRow->addStretch(1);
-    auto *totals = new QWidget(message);
-    totals->setFixedWidth(280);
-    auto *totalsGrid = new QGridLayout(totals);
-    totalsGrid->setContentsMargins(0, 0, 0, 0);
-    totalsGrid->setVerticalSpacing(2);
-    const auto row = [&](int r, const char *caption, const char *name, const char *designText, bool bold) {
-        totalsGrid->addWidget(totalLabel(nullptr, QString::fromUtf8(caption), totals, bold), r, 0);
-        QLabel *value = totalLabel(name, QString::fromUtf8(designText), totals, bold);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totalsGrid->addWidget(value, r, 1);
-        return value;
-    };
-    aratoplaml = row(0, "Toplam:", "aratoplaml", "Aratoplam:", false);
-    indiriml = row(1, "İndirim Toplam:", "indiriml", "İndirim Toplam:", false);
-    nettutarl = row(2, "Ara Toplam:", "nettutarl", "İndirim Toplam:", false);
-    vergil = row(3, "Vergi:", "vergil", "Vergi:", false);
-    geneltoplaml = row(4, "Genel Toplam:", "geneltoplaml", "Genel Toplam:", true);
-    messageRow->addWidget(totals);
+    m_totals = new TotalsBlock(message);
+    m_totals->setFixedWidth(280);
+    messageRow->addWidget(m_totals);
     bottomRow->addWidget(message, 1);
     auto *buttons = new QVBoxLayout;
     Button1 = new QPushButton(QStringLiteral("Gönder"), bottom);
@@ -312,12 +288,7 @@ void CartPage::refresh()
 void CartPage::SepetToplamHesapla()
 {
     const CartTotals totals = cartTotals(cartLines(*session().sepet));
-    const auto show = [](QLabel *l, double v) { l->setText(dataset::formatFloat(dataset::AmountFormat, v)); };
-    show(aratoplaml, totals.gross);
-    show(indiriml, totals.discount);
-    show(nettutarl, totals.net);
-    show(vergil, totals.vat);
-    show(geneltoplaml, totals.grand);
+    m_totals->setTotals({totals.gross, totals.discount, totals.net, totals.vat, totals.grand}, dataset::AmountFormat);
     m_grandTotal = totals.grand;
 }
 

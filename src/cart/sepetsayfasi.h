@@ -6,6 +6,7 @@
 #include <QSet>
 
 class QLabel;
+class TotalsBlock;
 class QMenu;
 class QPushButton;
 
@@ -76,11 +77,7 @@ private:
     QPushButton *Button4;
     QPushButton *Button5;
     QLabel *lbluyarbakiye;
-    QLabel *aratoplaml;
-    QLabel *indiriml;
-    QLabel *nettutarl;
-    QLabel *vergil;
-    QLabel *geneltoplaml;
+    TotalsBlock *m_totals;
     double m_grandTotal = 0;
     bool m_marking = false;
 };
