@@ -1,5 +1,8 @@
 #include "Unit1.h"
 
+#include "account/ayrintisiparisu.h"
+#include "account/oncekisiparislerpage.h"
+#include "account/tumsiparislerU.h"
 #include "cart/sepetsayfasi.h"
 #include "catalogue/announcementspage.h"
 #include "catalogue/itemtabpage.h"
@@ -55,7 +58,6 @@ struct PlannedPage
 };
 
 const PlannedPage PlannedPages[] = {
-    {"sonceki", "Önceki Siparişler", "gifoncekiler", 3},
     {"sccariekstre", "Cari Ekstre", "gifekstre", 1},
     {"sTabbakiyeler", "Bakiyeler", nullptr, 7},
     {"ss", "Sanal Pos", nullptr, 12},
@@ -244,8 +246,10 @@ void TForm1::buildPages()
     m_newItems = new ItemTabPage(session(), ItemTabPage::Kind::NewItems);
     m_campaign = new ItemTabPage(session(), ItemTabPage::Kind::Campaign);
     m_announcements = new AnnouncementsPage(session());
+    m_previousOrders = new PreviousOrdersPage(session());
     addPage(m_stockList, 0);
     addPage(m_cartPage, 8);
+    addPage(m_previousOrders, 3);
     for (const PlannedPage &p : PlannedPages) {
         if (QByteArrayView(p.name) == "sTabbakiyeler") {
             addPage(m_newItems, 10);
@@ -292,6 +296,13 @@ void TForm1::buildPages()
                 m_cartPage->openAddToCart(stokno, rows, Tstokayarinti::Source::StockList);
             });
     connect(m_announcements, &AnnouncementsPage::linkRequested, this, &TForm1::AramaYonlendir);
+    // The account windows: an order's detail, the order movements of every stock or of the stock
+    // list's row.
+    connect(m_previousOrders, &PreviousOrdersPage::orderDetailRequested, this,
+            [this](int idno) { Tayrinti_siparis::open(this, session().bagc, session().sbilgi.CARINO(), idno); });
+    connect(m_previousOrders, &PreviousOrdersPage::movementsRequested, this, &TForm1::SiparisHareketleriGoster);
+    connect(m_stockList, &StockListPage::orderMovementsRequested, this, &TForm1::SiparisHareketleriGoster);
+    m_stockList->setOrderMovementsAvailable(true);
     for (ItemTabPage *items : {m_newItems, m_campaign})
         connect(items, &ItemTabPage::addToCartRequested, this,
                 [this](int stokno, const dataset::ClientDataSet &rows, ItemTabPage::Kind kind) {
@@ -333,6 +344,11 @@ void TForm1::AramaYonlendir(const QString &link)
         araedit->setText(link);
         m_stockList->search(link);
     }
+}
+
+void TForm1::SiparisHareketleriGoster(int stokno)
+{
+    Ttumsiparisler::show(this, session().bagc, session().sbilgi, stokno);
 }
 
 void TForm1::focusSearch()

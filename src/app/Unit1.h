@@ -11,6 +11,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class AnnouncementsPage;
+class PreviousOrdersPage;
 class CartPage;
 class ClientSession;
 class ItemTabPage;
@@ -81,6 +82,10 @@ public:
     /// blank is searched for in the stock list as it stands, blanks included; a blank link
     /// does nothing.
     void AramaYonlendir(const QString &link);
+    /// The order movements window for a stock (0: every stock), modal.
+    void SiparisHareketleriGoster(int stokno);
+    /// The previous orders page.
+    PreviousOrdersPage *previousOrders() const { return m_previousOrders; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -126,5 +131,6 @@ private:
     ItemTabPage *m_newItems = nullptr;
     ItemTabPage *m_campaign = nullptr;
     AnnouncementsPage *m_announcements = nullptr;
+    PreviousOrdersPage *m_previousOrders = nullptr;
     TabPage *m_shownPage = nullptr;
 };
