@@ -1,0 +1,250 @@
+// The previous orders tab and the order windows against the dealer server on 127.0.0.1.
+
+#include "account/ayrintisiparisu.h"
+#include "account/oncekisiparislerpage.h"
+#include "account/tumsiparislerU.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/grid/grid.h"
+#include "platform/ui/uihooks.h"
+#include "shared/clientsession.h"
+#include "shared/utils.h"
+#include "support/loopbackdealer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class TestAccount : public QObject
+{
+    Q_OBJECT
+
+    testsupport::LoopbackDealer server;
+    QList<uihooks::Message> boxes;
+    QStringList errors;
+
+    // Runs `look` on the next modal window once it shows, then closes it.
+    static void whenModal(std::function<void(QWidget *)> look)
+    {
+        QTimer::singleShot(0, [look] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget *w = QApplication::activeModalWidget();
+            look(w);
+            w->close();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        QVERIFY(server.start({300, 10}));
+    }
+    void init()
+    {
+        boxes.clear();
+        errors.clear();
+        uihooks::setMessageHandler([this](const uihooks::Message &m) {
+            boxes << m;
+            return mrTamam;
+        });
+        uihooks::setPlainMessageHandler([](const QString &) {});
+        uihooks::setErrorReportHandler([this](const QString &t) { errors << t; });
+        uihooks::setSleepHandler([](int) {});
+    }
+    void cleanupTestCase() { server.stop(); }
+
+    void previousOrdersTab();
+    void detailTotals_data();
+    void detailTotals();
+    void sellerNote_data();
+    void sellerNote();
+    void detailFromTheServer();
+    void movements_data();
+    void movements();
+};
+
+void TestAccount::previousOrdersTab()
+{
+    ClientSession session;
+    server.pointAt(session.bagc);
+    session.sbilgi.SetCARINO(1);
+    PreviousOrdersPage page(session);
+    QStringList menu;
+    for (QAction *a : page.popupMenu()->actions())
+        menu << (a->isSeparator() ? u"-"_s : a->text());
+    QCOMPARE(menu,
+             (QStringList{u"Siparişi İncele"_s, u"-"_s, u"Sipariş Bakiyeleriniz"_s, u"-"_s, u"Tüm Siparişler"_s}));
+
+    // Double-click on an empty list: nothing.
+    QSignalSpy details(&page, &PreviousOrdersPage::orderDetailRequested);
+    emit page.grid()->doubleClicked();
+    QCOMPARE(details.size(), 0);
+
+    page.pageShown();
+    QTRY_VERIFY(!page.isFetching());
+    QVERIFY(page.grid()->rowCount() > 0);
+    QCOMPARE(page.caption(), u"Önceki Siparişler"_s); // no count
+    QCOMPARE(page.grid()->columnWidth(u"VERENINNOTU"_s), 200);
+    page.grid()->focusRow(0);
+    emit page.grid()->doubleClicked();
+    QCOMPARE(details.size(), 1);
+    QCOMPARE(details.first().first().toInt(), page.grid()->focusedValue(u"IDNO"_s).toInt());
+
+    // A failed fetch keeps the rows and says so.
+    const int rows = page.grid()->rowCount();
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    session.bagc.setParam(datasnap::DataSnapConnection::Port, QString::number(probe.serverPort()));
+    probe.close();
+    page.pageShown();
+    QTRY_VERIFY(!page.isFetching());
+    QTRY_COMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
+    QCOMPARE(page.grid()->rowCount(), rows);
+    QVERIFY(page.grid()->isEnabled());
+}
+
+// The tax is a flat 20 % of the net amount, whatever VAT the lines carry; the grand total shows
+// at least two digits before the separator.
+void TestAccount::detailTotals_data()
+{
+    QTest::addColumn<QList<QList<double>>>("lines"); // TUTAR, INDIRIMTUTAR, VERGITUTARI
+    QTest::addColumn<QStringList>("shown");          // Toplam, İndirim, Ara Toplam, Vergi, Genel Toplam
+    QTest::newRow("100 with 10 discount") << QList<QList<double>>{{60, 6, 1}, {40, 4, 99}}
+                                          << QStringList{u"100,00"_s, u"10,00"_s, u"90,00"_s, u"18,00"_s, u"108,00"_s};
+    QTest::newRow("4 without discount") << QList<QList<double>>{{4, 0, 0.32}}
+                                        << QStringList{u"4,00"_s, u"0,00"_s, u"4,00"_s, u"0,80"_s, u"04,80"_s};
+    QTest::newRow("no lines") << QList<QList<double>>{}
+                              << QStringList{u"0,00"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s, u"00,00"_s};
+}
+
+void TestAccount::detailTotals()
+{
+    QFETCH(QList<QList<double>>, lines);
+    QFETCH(QStringList, shown);
+    Tayrinti_siparis w;
+    dataset::ClientDataSet *sepet = w.sepet();
+    sepet->CreateDataSet({{u"TUTAR"_s, dataset::FieldType::Float},
+                          {u"INDIRIMTUTAR"_s, dataset::FieldType::Float},
+                          {u"VERGITUTARI"_s, dataset::FieldType::Float}});
+    for (const QList<double> &l : lines) {
+        sepet->Append();
+        sepet->FieldByName(u"TUTAR"_s).SetValue(l[0]);
+        sepet->FieldByName(u"INDIRIMTUTAR"_s).SetValue(l[1]);
+        sepet->FieldByName(u"VERGITUTARI"_s).SetValue(l[2]);
+    }
+    w.SepetHesapla();
+    QStringList texts;
+    for (const char *name : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+        texts << w.findChild<QLabel *>(QString::fromLatin1(name))->text();
+    QCOMPARE(texts, shown);
+}
+
+void TestAccount::sellerNote_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("no note") << QString() << u"Teşekkürler"_s;
+    QTest::newRow("blanks only") << u"   "_s << u"Teşekkürler"_s;
+    QTest::newRow("a note, as it came") << u" Cuma teslim "_s
+                                        << u"Teşekkürler\n----------------------\nSatıcı Notu:\n Cuma teslim "_s;
+}
+
+void TestAccount::sellerNote()
+{
+    QFETCH(QString, note);
+    QFETCH(QString, memo);
+    Tayrinti_siparis w;
+    w.asagi.SetBizimMesaj(u"Teşekkürler"_s);
+    w.asagi.SetSizinMesaj(u"Acele"_s);
+    w.asagi.SetKargo(u"A & B KARGO"_s);
+    w.asagi.SetSaticiNotu(note);
+    w.SepetHesapla();
+    QCOMPARE(w.findChild<QPlainTextEdit *>(u"_bizim"_s)->toPlainText(), memo);
+    QCOMPARE(w.findChild<QPlainTextEdit *>(u"_sizin"_s)->toPlainText(), u"Acele"_s);
+    QCOMPARE(w.findChild<QLabel *>(u"_kargo"_s)->text(), u"A & B KARGO"_s);
+    QCOMPARE(w.findChild<QLabel *>(u"_kargo"_s)->textFormat(), Qt::PlainText); // "&" shows as it is
+}
+
+void TestAccount::detailFromTheServer()
+{
+    ClientSession session;
+    server.pointAt(session.bagc);
+    session.sbilgi.SetCARINO(1);
+    PreviousOrdersPage page(session);
+    page.pageShown();
+    QTRY_VERIFY(!page.isFetching());
+    page.grid()->focusRow(0);
+    const int idno = page.grid()->focusedValue(u"IDNO"_s).toInt();
+
+    int lines = -1;
+    QString state;
+    whenModal([&](QWidget *w) {
+        auto *detail = qobject_cast<Tayrinti_siparis *>(w);
+        QVERIFY(detail);
+        QCOMPARE(detail->windowTitle(), u"Sipariş Ayrıntısı"_s);
+        lines = detail->grid()->rowCount();
+        state = detail->findChild<QLabel *>(u"_sipdurun"_s)->text();
+    });
+    Tayrinti_siparis::open(nullptr, session.bagc, 1, idno);
+    QVERIFY(lines > 0);
+    QVERIFY(!state.isEmpty());
+    QVERIFY(!session.bagc.Connected()); // closed after each call
+    QVERIFY(errors.isEmpty());
+}
+
+void TestAccount::movements_data()
+{
+    QTest::addColumn<int>("userType");
+    QTest::addColumn<bool>("oneStock");
+    QTest::addColumn<bool>("onHand");
+    QTest::addColumn<bool>("status");
+    QTest::newRow("every stock, customer") << 5 << false << false << true;
+    QTest::newRow("one stock, representative") << 1 << true << true << true;
+    QTest::newRow("type 3 without status") << 3 << false << false << false;
+}
+
+void TestAccount::movements()
+{
+    QFETCH(int, userType);
+    QFETCH(bool, oneStock);
+    QFETCH(bool, onHand);
+    QFETCH(bool, status);
+    datasnap::DataSnapConnection bagc;
+    server.pointAt(bagc);
+    TSonucBilgisi session;
+    session.SetCARINO(1);
+    session.SetMusteriTipi(userType);
+
+    int stokno = 0;
+    if (oneStock) {
+        Ttumsiparisler all(nullptr, bagc, session, 0);
+        all.Getir();
+        QVERIFY(all.grid()->rowCount() > 1);
+        all.grid()->focusRow(0);
+        stokno = all.grid()->focusedValue(u"STOK_STOKNO"_s).toInt();
+    }
+    Ttumsiparisler w(nullptr, bagc, session, stokno);
+    w.Getir();
+    QVERIFY(w.grid()->rowCount() > 0);
+    for (int r = 0; oneStock && r < w.grid()->rowCount(); ++r) {
+        w.grid()->focusRow(r);
+        QCOMPARE(w.grid()->focusedValue(u"STOK_STOKNO"_s).toInt(), stokno);
+    }
+    QCOMPARE(w.grid()->isColumnVisible(u"ELDEKI"_s), onHand);
+    QCOMPARE(w.grid()->isColumnOffered(u"ELDEKI"_s), onHand);
+    QCOMPARE(w.grid()->isColumnVisible(u"DURUM"_s), status);
+    QCOMPARE(w.grid()->isColumnOffered(u"DURUM"_s), status);
+    QCOMPARE(w.grid()->footerText(u"VERILISTARIHI"_s), QString::number(w.grid()->rowCount()));
+}
+
+QTEST_MAIN(TestAccount)
+#include "tst_account.moc"
