@@ -30,6 +30,8 @@ QString transportText(httplib::Error error, const DataSnapConnection &connection
     }
 }
 
+} // namespace
+
 // The text of an error answer: {"error":"..."} or {"SessionExpired":"..."}, else the status.
 QString errorAnswerText(int status, const std::string &body)
 {
@@ -46,6 +48,8 @@ QString errorAnswerText(int status, const std::string &body)
         text += QStringLiteral(": ") + plain;
     return text;
 }
+
+namespace {
 
 // "dssession=493012.551294.127734,dssessionexpires=1200000" → "493012.551294.127734"
 std::string sessionFromPragma(const std::string &pragma)

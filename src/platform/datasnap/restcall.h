@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace datasnap {
 
@@ -83,6 +84,10 @@ private:
     std::vector<Input> m_inputs;
     int m_firstBodyInput = -1;
 };
+
+/// The text shown for an answer with a status outside 2xx: the server's {"error":...} or
+/// {"SessionExpired":...} text, else the status and the start of the body.
+QString errorAnswerText(int status, const std::string &body);
 
 /// Percent-encodes one path segment as UTF-8: only unreserved characters stay, so a blank
 /// becomes %20 and '/' %2F.

@@ -1,0 +1,11 @@
+// libFuzzer target: fuzzentry::request (entries.h).
+#include "entries.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzzentry::request(QByteArrayView(data, static_cast<qsizetype>(size)));
+    return 0;
+}

@@ -1,0 +1,11 @@
+// libFuzzer target: fuzzentry::table (entries.h).
+#include "entries.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzzentry::table(QByteArrayView(data, static_cast<qsizetype>(size)));
+    return 0;
+}
