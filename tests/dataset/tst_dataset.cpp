@@ -87,6 +87,7 @@ private slots:
     void numberTexts();
     void largeTable();
     void decodeInsideAnAnswer();
+    void columnsBeforeTheTable();
     void decodeErrors_data();
     void decodeErrors();
 
@@ -519,6 +520,23 @@ void TestDataSet::decodeInsideAnAnswer()
     QCOMPARE(first.value(1, 0), QVariant(2));
     QCOMPARE(second.field(0).name, u"B"_s);
     QCOMPARE(second.value(1, 0), QVariant(u"y"_s));
+}
+
+void TestDataSet::columnsBeforeTheTable()
+{
+    // Columns met before "table" are read in a second pass, which finds every key again; long
+    // keys (members that are no column among them) once made it write past the end of the
+    // parser's string buffer.
+    const QByteArray name(300, 'K');
+    QByteArray json = R"({"x\u0041":[1,2],")" + name + R"(":["a","b"],)";
+    for (int i = 0; i < 20; ++i)
+        json += '"' + name + QByteArray::number(i) + R"(":0,)";
+    json += R"("table":[["xA",6],[")" + name + R"(",26]]})";
+    const Table t = datasnap::decodeTable(json);
+    QCOMPARE(t.columnCount(), 2);
+    QCOMPARE(t.rowCount(), 2);
+    QCOMPARE(t.value(1, 0), QVariant(2));
+    QCOMPARE(t.value(1, 1), QVariant(u"b"_s));
 }
 
 void TestDataSet::decodeErrors_data()

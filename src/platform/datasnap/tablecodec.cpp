@@ -585,8 +585,7 @@ private:
         for (auto fieldResult : object) {
             od::field field;
             check(std::move(fieldResult).get(field));
-            std::string_view key;
-            check(field.unescaped_key().get(key));
+            const std::string_view key = keyOf(field);
             if (key == "table") {
                 if (m_haveMetadata) {
                     if (m_secondPass)
@@ -616,6 +615,39 @@ private:
         }
         m_secondPass = true;
         return skipped;
+    }
+
+    // The first pass unescapes a member's key in the parser's string buffer. The second must
+    // not: simdjson sizes that buffer for one unescaping of each string of the document, and a
+    // second pass over long keys would write past its end. There a key is taken straight from
+    // the JSON text, and one with an escape is unescaped by a parser of its own.
+    std::string_view keyOf(od::field &field)
+    {
+        std::string_view key;
+        if (!m_secondPass) {
+            check(field.unescaped_key().get(key));
+            return key;
+        }
+        // The first pass has read this key already: its closing quote is there.
+        const char *raw = field.key().raw();
+        std::size_t n = 0;
+        bool escaped = false;
+        while (raw[n] != '"') {
+            if (raw[n] == '\\') {
+                escaped = true;
+                ++n;
+            }
+            ++n;
+        }
+        if (!escaped)
+            return std::string_view(raw, n);
+        const simdjson::padded_string quoted('"' + std::string(raw, n) + '"');
+        od::parser parser;
+        od::document document;
+        check(parser.iterate(quoted).get(document));
+        check(document.get_string().get(key));
+        m_escapedKey.assign(key);
+        return m_escapedKey;
     }
 
     void readValues(od::value value, int c)
@@ -670,6 +702,7 @@ private:
     int m_rows = -1;
     bool m_haveMetadata = false;
     bool m_secondPass = false;
+    std::string m_escapedKey; // an unescaped key of the second pass
 };
 
 // ---- Encoding
