@@ -36,6 +36,9 @@ std::vector<QJsonValue> bodyValues(const std::string &body)
     const QJsonDocument doc = QJsonDocument::fromJson("[" + QByteArray::fromStdString(body) + "]", &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray())
         throw CallError(QStringLiteral("İstek gövdesi okunamadı: ") + error.errorString());
+    // "1,2" or blanks alone also read as an array once wrapped: not one value.
+    if (doc.array().size() != 1)
+        throw CallError(QStringLiteral("İstek gövdesi okunamadı: tek bir JSON değeri bekleniyordu"));
     const QJsonValue value = doc.array().at(0);
     if (value.isObject()) {
         const QJsonObject o = value.toObject();

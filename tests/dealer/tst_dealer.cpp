@@ -469,6 +469,9 @@ void TestDealer::badInputGetsClearErrors_data()
                                          << QByteArray() << u"tam sayı"_s;
     QTest::newRow("malformed JSON body") << QByteArray("POST") << QByteArray("TServerMethods1/%22SepetSayisi%22/")
                                          << QByteArray("{\"type\":") << u"okunamadı"_s;
+    QTest::newRow("two values without _parameters")
+        << QByteArray("POST") << QByteArray("TServerMethods1/%22SepetSayisi%22/") << QByteArray("null,5")
+        << u"tek bir JSON değeri"_s;
     QTest::newRow("wrong record type") << QByteArray("POST") << QByteArray("TServerMethods1/%22SepetSayisi%22/")
                                        << QByteArray(R"({"type":"x.Y","id":1,"fields":{}})") << u"beklenmeyen"_s;
     QTest::newRow("unknown customer") << QByteArray("GET") << QByteArray("TServerMethods1/CariDurumVer/99999/")
