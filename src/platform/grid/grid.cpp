@@ -86,6 +86,9 @@ Grid::~Grid()
     blockSignals(true);
     detach();
     delete m_footer;
+    // The viewport still sends events while the view's base destructors run: by then the view
+    // is no longer a scroll area for the filter to ask.
+    m_view->viewport()->removeEventFilter(this);
     delete m_view;
 }
 
