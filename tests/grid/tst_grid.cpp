@@ -765,7 +765,7 @@ void TestGrid::cellKindsPaint()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     set.setValue(0, set.FindField(u"RESIM"_s), png);
-    set.setValue(1, set.FindField(u"RESIM"_s), QByteArray("\x89PNG\r\n\x1a\nbroken", 16));
+    set.setValue(1, set.FindField(u"RESIM"_s), QByteArray("\x89PNG\r\n\x1a\nbroken"));
 
     struct Seen
     {
