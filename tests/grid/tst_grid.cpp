@@ -191,6 +191,7 @@ private slots:
     void groupsAndGroupFooters();
     void focusedValueIgnoresTheCursor();
     void detachedGridNeverReadsTheDataSet();
+    void dataSetGoingFirstIsNotReported();
     void typingClicksAndMenus();
     void bestFitFitsTheContent();
     void cellKindsPaint();
@@ -590,6 +591,61 @@ void TestGrid::detachedGridNeverReadsTheDataSet()
     QCOMPARE(f.g.rowCount(), 20000);
     QCOMPARE(f.g.footerText(u"TUTAR"_s), u"20.000,00"_s);
     QCOMPARE(f.g.focusedValue(u"NO"_s).toInt(), 0);
+}
+
+namespace {
+
+// A window as windows are built: its data set first, then the grid that shows it, so its
+// children go in that order. Its slot counts the calls that arrive once its destructor has run.
+int callsToAGoneWindow = 0;
+bool windowGone = false;
+
+struct OwningWindow : QWidget
+{
+    OwningWindow()
+    {
+        set = new dataset::ClientDataSet(this);
+        load(*set, lines);
+        g = new grid::Grid(this);
+        g->setColumns(lineColumns());
+        g->setDataSet(set);
+        connect(g, &grid::Grid::focusedRowChanged, this, &OwningWindow::focusedRowChanged);
+    }
+    ~OwningWindow() override { windowGone = true; }
+    void focusedRowChanged()
+    {
+        if (windowGone)
+            ++callsToAGoneWindow;
+    }
+
+    dataset::ClientDataSet *set;
+    grid::Grid *g;
+};
+
+} // namespace
+
+void TestGrid::dataSetGoingFirstIsNotReported()
+{
+    // The data set's end reaches no slot of the half-destroyed window.
+    windowGone = false;
+    callsToAGoneWindow = 0;
+    auto window = std::make_unique<OwningWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->g->rowCount(), int(lines.size()));
+    window.reset();
+    QCOMPARE(callsToAGoneWindow, 0);
+
+    // In a living window the grid lets go of a data set deleted on its own, and takes the next.
+    windowGone = false;
+    OwningWindow living;
+    delete living.set;
+    QVERIFY(!living.g->isAttached());
+    QCOMPARE(living.g->rowCount(), 0);
+    dataset::ClientDataSet next;
+    load(next, lines.mid(0, 2));
+    living.g->setDataSet(&next);
+    QCOMPARE(living.g->rowCount(), 2);
 }
 
 void TestGrid::typingClicksAndMenus()
