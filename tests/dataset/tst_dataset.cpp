@@ -1,3 +1,4 @@
+#include "platform/dataset/bytebuffer.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/dataset/numberformat.h"
@@ -85,6 +86,8 @@ private slots:
     void roundTrip();
     void numberTexts_data();
     void numberTexts();
+    void byteBuffer_data();
+    void byteBuffer();
     void largeTable();
     void decodeInsideAnAnswer();
     void columnsBeforeTheTable();
@@ -444,6 +447,38 @@ void TestDataSet::numberTexts()
         QVERIFY2(json.contains(QByteArray(",\"FIYAT\":[" + text + "]}")), json.constData());
     const double back = datasnap::decodeTable(json).value(0, 0).toDouble();
     QCOMPARE(std::bit_cast<quint64>(back), std::bit_cast<quint64>(value));
+}
+
+void TestDataSet::byteBuffer_data()
+{
+    QTest::addColumn<bool>("useArena");
+    QTest::addColumn<bool>("sealArena");
+    QTest::newRow("heap") << false << false;
+    QTest::newRow("arena") << true << false;
+    QTest::newRow("arena, then the heap once sealed") << true << true;
+}
+
+void TestDataSet::byteBuffer()
+{
+    // Growing an empty buffer (nothing to move yet), growing within the arena and moving out of a
+    // sealed arena onto the heap all keep the bytes written so far.
+    QFETCH(bool, useArena);
+    QFETCH(bool, sealArena);
+    const std::shared_ptr<dataset::Arena> arena = useArena ? dataset::Arena::create() : nullptr;
+    if (useArena && !arena)
+        QSKIP("this system offers no arena memory");
+    dataset::ByteBuffer b(arena);
+    b.append(nullptr, 0); // an empty cell
+    QCOMPARE(b.size(), std::size_t(0));
+    b.append("AB", 2);
+    b.squeeze();
+    if (sealArena)
+        arena->seal();
+    const QByteArray more(1000, 'x');
+    b.append(more.constData(), std::size_t(more.size()));
+    QCOMPARE(QByteArray(b.data(), qsizetype(b.size())), "AB" + more);
+    const dataset::ByteBuffer copy(b);
+    QCOMPARE(QByteArray(copy.data(), qsizetype(copy.size())), "AB" + more);
 }
 
 void TestDataSet::largeTable()

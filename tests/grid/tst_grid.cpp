@@ -191,6 +191,7 @@ private slots:
     void groupsAndGroupFooters();
     void focusedValueIgnoresTheCursor();
     void detachedGridNeverReadsTheDataSet();
+    void dataSetGoingFirstIsNotReported();
     void typingClicksAndMenus();
     void bestFitFitsTheContent();
     void cellKindsPaint();
@@ -592,6 +593,61 @@ void TestGrid::detachedGridNeverReadsTheDataSet()
     QCOMPARE(f.g.focusedValue(u"NO"_s).toInt(), 0);
 }
 
+namespace {
+
+// A window as windows are built: its data set first, then the grid that shows it, so its
+// children go in that order. Its slot counts the calls that arrive once its destructor has run.
+int callsToAGoneWindow = 0;
+bool windowGone = false;
+
+struct OwningWindow : QWidget
+{
+    OwningWindow()
+    {
+        set = new dataset::ClientDataSet(this);
+        load(*set, lines);
+        g = new grid::Grid(this);
+        g->setColumns(lineColumns());
+        g->setDataSet(set);
+        connect(g, &grid::Grid::focusedRowChanged, this, &OwningWindow::focusedRowChanged);
+    }
+    ~OwningWindow() override { windowGone = true; }
+    void focusedRowChanged()
+    {
+        if (windowGone)
+            ++callsToAGoneWindow;
+    }
+
+    dataset::ClientDataSet *set;
+    grid::Grid *g;
+};
+
+} // namespace
+
+void TestGrid::dataSetGoingFirstIsNotReported()
+{
+    // The data set's end reaches no slot of the half-destroyed window.
+    windowGone = false;
+    callsToAGoneWindow = 0;
+    auto window = std::make_unique<OwningWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->g->rowCount(), int(lines.size()));
+    window.reset();
+    QCOMPARE(callsToAGoneWindow, 0);
+
+    // In a living window the grid lets go of a data set deleted on its own, and takes the next.
+    windowGone = false;
+    OwningWindow living;
+    delete living.set;
+    QVERIFY(!living.g->isAttached());
+    QCOMPARE(living.g->rowCount(), 0);
+    dataset::ClientDataSet next;
+    load(next, lines.mid(0, 2));
+    living.g->setDataSet(&next);
+    QCOMPARE(living.g->rowCount(), 2);
+}
+
 void TestGrid::typingClicksAndMenus()
 {
     Fixture f;
@@ -765,7 +821,7 @@ void TestGrid::cellKindsPaint()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     set.setValue(0, set.FindField(u"RESIM"_s), png);
-    set.setValue(1, set.FindField(u"RESIM"_s), QByteArray("\x89PNG\r\n\x1a\nbroken", 16));
+    set.setValue(1, set.FindField(u"RESIM"_s), QByteArray("\x89PNG\r\n\x1a\nbroken"));
 
     struct Seen
     {

@@ -63,7 +63,8 @@ void ByteBuffer::grow(std::size_t n)
     if (m_arena) {
         std::size_t room = 0;
         if (void *p = m_arena->allocateRest(std::max(needed, m_capacity * 2), room)) {
-            std::memcpy(p, m_data, m_size);
+            if (m_size > 0) // an empty buffer has no bytes yet, and memcpy takes no null source
+                std::memcpy(p, m_data, m_size);
             if (!m_inArena)
                 std::free(m_data); // what the arena held stays there until the arena goes
             m_data = static_cast<char *>(p);
@@ -76,7 +77,7 @@ void ByteBuffer::grow(std::size_t n)
     char *p = nullptr;
     if (m_inArena) {
         p = static_cast<char *>(std::malloc(capacity));
-        if (p)
+        if (p && m_size > 0)
             std::memcpy(p, m_data, m_size);
     } else {
         p = static_cast<char *>(std::realloc(m_data, capacity));

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace grid {
@@ -86,6 +87,9 @@ Grid::~Grid()
     blockSignals(true);
     detach();
     delete m_footer;
+    // The viewport still sends events while the view's base destructors run: by then the view
+    // is no longer a scroll area for the filter to ask.
+    m_view->viewport()->removeEventFilter(this);
     delete m_view;
 }
 
@@ -94,7 +98,19 @@ Grid::~Grid()
 void Grid::setDataSet(dataset::ClientDataSet *dataSet)
 {
     detach();
+    if (m_dataSet)
+        disconnect(m_dataSet, &QObject::destroyed, this, nullptr);
     m_dataSet = dataSet;
+    // A data set going away before its grid is most often its window's child, built before the
+    // grid and so deleted first, while the window is already half destroyed: the grid lets go
+    // without reporting a changed focused row to it. Connected before attach() makes the data
+    // set model, so this runs ahead of the model's own reset on the same signal (deleting the
+    // model drops that reset).
+    if (dataSet)
+        connect(dataSet, &QObject::destroyed, this, [this] {
+            const QSignalBlocker quiet(this);
+            detach();
+        });
     attach();
 }
 
