@@ -23,7 +23,7 @@ void addInput(datasnap::RestCall &call, double value)
     call.addDouble(value);
 }
 
-void addInput(datasnap::RestCall &call, bool value)
+[[maybe_unused]] void addInput(datasnap::RestCall &call, bool value) // no method takes one yet
 {
     call.addBool(value);
 }
