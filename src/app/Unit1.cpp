@@ -102,6 +102,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_session(std::make_uniqu
     setCentralWidget(central);
     buildMenus();
     buildPages();
+    addStartupSteps();
 
     connect(musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
     showLogin = [this] {
@@ -396,7 +397,7 @@ QWidget *TForm1::buildLegend(QWidget *parent)
 
 QWidget *TForm1::buildBottom(QWidget *parent)
 {
-    auto *panel = new QWidget(parent);
+    auto *panel = Panel5 = new QWidget(parent);
     panel->setObjectName(QStringLiteral("Panel5"));
     panel->setFixedHeight(40);
     auto *column = new QVBoxLayout(panel);
