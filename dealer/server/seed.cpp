@@ -463,20 +463,20 @@ private:
         {
             const char *title;
             const char *link; // a page marker, a stock search text, or nothing
+            int theme;        // the picture's colours, badge and part
         };
-        const Screen announcements[] = {{"Fren grubunda kampanya", "#KAMPANYA#"},
-                                        {"Yeni filtre serisi stoklarımızda", "#YENİ#"},
-                                        {"Amortisörlerde bahar fırsatı", "AMORTİSÖR"},
-                                        {"Triger setlerinde yeni fiyatlar", "TRİGER SETİ"},
-                                        {"Cumartesi günleri de sipariş alıyoruz", ""}};
+        const Screen announcements[] = {{"Fren grubunda kampanya", "#KAMPANYA#", 0},
+                                        {"Yeni filtre serisi stoklarımızda", "#YENİ#", 1},
+                                        {"Amortisörlerde bahar fırsatı", "AMORTİSÖR", 2},
+                                        {"Triger setlerinde yeni fiyatlar", "TRİGER SETİ", 3},
+                                        {"Aydınlatmada net %15 indirim", "", 3}};
         QSqlQuery a = prepare(QStringLiteral("INSERT INTO announcements (resim, baslik, arama) VALUES (?, ?, ?)"));
-        int index = 0;
         for (const Screen &s : announcements)
-            run(a, {assets::hexPictureText(assets::advertisementJpeg(index++, u(s.title))), u(s.title), u(s.link)});
+            run(a, {assets::hexPictureText(assets::advertisementJpeg(s.theme, u(s.title))), u(s.title), u(s.link)});
         // The opening advertisements: one of each kind of link, and the last one without a link.
         QSqlQuery ad = prepare(QStringLiteral("INSERT INTO advertisements (resim, baslik, arama) VALUES (?, ?, ?)"));
         for (const Screen &s : {announcements[0], announcements[1], announcements[2], announcements[4]})
-            run(ad, {assets::hexPictureText(assets::advertisementJpeg(index++, u(s.title))), u(s.title), u(s.link)});
+            run(ad, {assets::hexPictureText(assets::advertisementJpeg(s.theme, u(s.title))), u(s.title), u(s.link)});
     }
 
     // The notice counts the dealer's office keeps for each customer: cart lines waiting, items

@@ -85,7 +85,7 @@ const QStringList PageNames{u"ssepet"_s, u"syeniler"_s, u"skampanyali"_s, u"sTab
 
 // The seeded advertisements: titles and links in their order.
 const QStringList AdTitles{u"Fren grubunda kampanya"_s, u"Yeni filtre serisi stoklarımızda"_s,
-                           u"Amortisörlerde bahar fırsatı"_s, u"Cumartesi günleri de sipariş alıyoruz"_s};
+                           u"Amortisörlerde bahar fırsatı"_s, u"Aydınlatmada net %15 indirim"_s};
 const QStringList AdLinks{u"#KAMPANYA#"_s, u"#YENİ#"_s, u"AMORTİSÖR"_s, QString()};
 
 } // namespace
