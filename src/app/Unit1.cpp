@@ -91,9 +91,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_session(std::make_uniqu
     RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
     RxGIFAnimator2->setAutoHeight(true);
     RxGIFAnimator2->setFixedHeight(0);
-    column->addWidget(RxGIFAnimator2);
     column->addWidget(buildHeader(central));
     column->addWidget(buildSearchStrip(central));
+    column->addWidget(RxGIFAnimator2); // the strip banner between the search bar and the tabs
     sPageControl1 = new widgets::PageControl(central);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
     column->addWidget(sPageControl1, 1);

@@ -125,7 +125,9 @@ void AdvertisementPicture::mouseReleaseEvent(QMouseEvent *event)
 Tacilisreklam::Tacilisreklam(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("acilisreklam"));
-    setWindowTitle(QString());
+    // No title. An empty one would show the program's name instead (the window system's
+    // fallback); a single blank shows nothing.
+    setWindowTitle(QStringLiteral(" "));
     setFont(tahoma(11));
     setFixedSize(606, 480);
 

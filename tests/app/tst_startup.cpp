@@ -197,6 +197,10 @@ void TestStartup::startUpWithTheDealer()
     auto *strip = w.findChild<widgets::AnimatedPicture *>(u"RxGIFAnimator2"_s);
     QVERIFY(strip->isAnimated());
     QCOMPARE(strip->height(), 50);
+    // The strip stands between the search bar and the tabs.
+    const auto top = [&](const char *name) { return w.findChild<QWidget *>(QString::fromLatin1(name))->y(); };
+    QTRY_COMPARE(strip->y(), top("Panel2") + 35);
+    QCOMPARE(top("sPageControl1"), strip->y() + 50);
     auto *lower = w.findChild<widgets::PictureMarquee *>(u"RealTimeMarquee1"_s);
     QVERIFY(lower->isVisible() && lower->isScrolling());
     QCOMPARE(lower->height(), 40);
