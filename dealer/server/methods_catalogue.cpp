@@ -235,18 +235,15 @@ void addCatalogueMethods(Catalogue &c)
         out.rawJson(screenFrom(q).toJson());
     });
     c.add(QStringLiteral("BalonGetir"), 1, [](const MethodCall &call, ResultWriter &out) {
+        // The counts the dealer's office keeps for the customer; none for a customer without them
+        // (and for a representative before choosing one).
         const TSonucBilgisi session = requireSession(call, 0);
-        Db &db = Db::current();
-        out.table(db.table(QStringLiteral("SELECT (SELECT count(*) FROM cart WHERE carino = ?),"
-                                          " (SELECT count(*) FROM stock WHERE yeni = 1),"
-                                          " (SELECT count(*) FROM stock WHERE kampanya = 1 AND kampfiyat > 0),"
-                                          " (SELECT count(*) FROM announcements),"
-                                          " (SELECT count(*) FROM order_lines l JOIN orders o ON o.idno = l.idno"
-                                          "   WHERE o.carino = ? AND l.miktar - l.teslimedilen - l.iptal > 0)"),
-                           {session.CARINO(), session.CARINO()},
-                           {column("SEPET", FieldType::Integer), column("YENI", FieldType::Integer),
-                            column("KAMPANYA", FieldType::Integer), column("DUYURU", FieldType::Integer),
-                            column("BAKIYE", FieldType::Float)}));
+        out.table(Db::current().table(
+            QStringLiteral("SELECT sepet, yeni, kampanya, duyuru, bakiye FROM notices WHERE carino = ?"),
+            {session.CARINO()},
+            {column("SEPET", FieldType::Integer), column("YENI", FieldType::Integer),
+             column("KAMPANYA", FieldType::Integer), column("DUYURU", FieldType::Integer),
+             column("BAKIYE", FieldType::Float)}));
     });
     c.add(QStringLiteral("ResimVer5"), 1, [](const MethodCall &call, ResultWriter &out) {
         const int stokno = call.integer(0);

@@ -81,6 +81,8 @@ const char *const Schema[] = {
     " arama TEXT NOT NULL)",
     "CREATE TABLE advertisements (sira INTEGER PRIMARY KEY, resim TEXT NOT NULL, baslik TEXT NOT NULL,"
     " arama TEXT NOT NULL)",
+    "CREATE TABLE notices (carino INTEGER PRIMARY KEY REFERENCES customers(carino), sepet INTEGER NOT NULL,"
+    " yeni INTEGER NOT NULL, kampanya INTEGER NOT NULL, duyuru INTEGER NOT NULL, bakiye REAL NOT NULL)",
     "CREATE TABLE mail_requests (id INTEGER PRIMARY KEY, tur TEXT NOT NULL, bilgisayarid TEXT, baslik TEXT,"
     " firmaadi TEXT, adres1 TEXT, adres2 TEXT, ilce TEXT, sehir TEXT, telefon TEXT, fax TEXT, vd TEXT, vn TEXT,"
     " yetkili TEXT, kullaniciadi TEXT, sifre TEXT, mail TEXT, kargoambar TEXT, konu TEXT, tarih TEXT NOT NULL)",

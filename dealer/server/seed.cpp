@@ -1,12 +1,12 @@
 #include "seed.h"
 
+#include "db.h"
 #include "dealer/assets/advertisement.h"
 #include "dealer/assets/banners.h"
 #include "dealer/assets/hexpicturetext.h"
 #include "dealer/assets/receiptpdf.h"
 #include "dealer/assets/stockpicture.h"
 #include "dealer/assets/tablepdf.h"
-#include "db.h"
 #include "pricing.h"
 #include "schema.h"
 #include "text.h"
@@ -142,6 +142,7 @@ public:
             orders();
             statements();
             screens();
+            notices();
         });
     }
 
@@ -461,19 +462,32 @@ private:
         struct Screen
         {
             const char *title;
-            const char *link;
+            const char *link; // a page marker, a stock search text, or nothing
+            int theme;        // the picture's colours, badge and part
         };
-        const Screen announcements[] = {{"Fren grubunda kampanya", "#KAMPANYA#"},
-                                        {"Yeni filtre serisi stoklarımızda", "#YENİ#"},
-                                        {"Amortisörlerde bahar fırsatı", "AMORTİSÖR"},
-                                        {"Triger setlerinde yeni fiyatlar", "TRİGER SETİ"}};
+        const Screen announcements[] = {{"Fren grubunda kampanya", "#KAMPANYA#", 0},
+                                        {"Yeni filtre serisi stoklarımızda", "#YENİ#", 1},
+                                        {"Amortisörlerde bahar fırsatı", "AMORTİSÖR", 2},
+                                        {"Triger setlerinde yeni fiyatlar", "TRİGER SETİ", 3},
+                                        {"Aydınlatmada net %15 indirim", "", 3}};
         QSqlQuery a = prepare(QStringLiteral("INSERT INTO announcements (resim, baslik, arama) VALUES (?, ?, ?)"));
-        int index = 0;
         for (const Screen &s : announcements)
-            run(a, {assets::hexPictureText(assets::advertisementJpeg(index++, u(s.title))), u(s.title), u(s.link)});
+            run(a, {assets::hexPictureText(assets::advertisementJpeg(s.theme, u(s.title))), u(s.title), u(s.link)});
+        // The opening advertisements: one of each kind of link, and the last one without a link.
         QSqlQuery ad = prepare(QStringLiteral("INSERT INTO advertisements (resim, baslik, arama) VALUES (?, ?, ?)"));
-        for (const Screen &s : {announcements[0], announcements[1], announcements[2]})
-            run(ad, {assets::hexPictureText(assets::advertisementJpeg(index++, u(s.title))), u(s.title), u(s.link)});
+        for (const Screen &s : {announcements[0], announcements[1], announcements[2], announcements[4]})
+            run(ad, {assets::hexPictureText(assets::advertisementJpeg(s.theme, u(s.title))), u(s.title), u(s.link)});
+    }
+
+    // The notice counts the dealer's office keeps for each customer: cart lines waiting, items
+    // and campaigns new since the last visit, unread announcements and the quantity still to be
+    // delivered. They are not the tabs' own totals, which the tabs count when they are opened.
+    void notices()
+    {
+        QSqlQuery q = prepare(QStringLiteral(
+            "INSERT INTO notices (carino, sepet, yeni, kampanya, duyuru, bakiye) VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int c = 1; c <= m_customers; ++c)
+            run(q, {c, 1 + c % 3, 12 + c % 9, 4 + c % 5, 2, 17.5 + c % 4});
     }
 
     Db &m_db;

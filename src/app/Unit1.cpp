@@ -91,9 +91,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_session(std::make_uniqu
     RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
     RxGIFAnimator2->setAutoHeight(true);
     RxGIFAnimator2->setFixedHeight(0);
-    column->addWidget(RxGIFAnimator2);
     column->addWidget(buildHeader(central));
     column->addWidget(buildSearchStrip(central));
+    column->addWidget(RxGIFAnimator2); // the strip banner between the search bar and the tabs
     sPageControl1 = new widgets::PageControl(central);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
     column->addWidget(sPageControl1, 1);
@@ -102,6 +102,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_session(std::make_uniqu
     setCentralWidget(central);
     buildMenus();
     buildPages();
+    addStartupSteps();
 
     connect(musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
     showLogin = [this] {
@@ -396,7 +397,7 @@ QWidget *TForm1::buildLegend(QWidget *parent)
 
 QWidget *TForm1::buildBottom(QWidget *parent)
 {
-    auto *panel = new QWidget(parent);
+    auto *panel = Panel5 = new QWidget(parent);
     panel->setObjectName(QStringLiteral("Panel5"));
     panel->setFixedHeight(40);
     auto *column = new QVBoxLayout(panel);

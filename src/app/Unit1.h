@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPainter;
 class QPushButton;
 class QToolButton;
 class AnnouncementsPage;
@@ -65,6 +67,19 @@ public:
 
     int _acilisadet = 0;
 
+    // The start-up steps after the header labels (startup.cpp), in this order on the batch's
+    // worker. Each opens a clone of its own and changes controls only on the user-interface
+    // thread, waiting until that is done; the window outlives its batch.
+    void KayanYaziAl();
+    void BannerREsimAl();
+    void BannerREsimAlUst();
+    void BannerREsimAlAlt();
+    void AcilisReklamAdetAl();
+    void BalonYaz();
+    /// After the batch, on the user-interface thread: the opening advertisements window when
+    /// the dealer has any, and its link followed when the user clicked one.
+    void AcilisReklamGoster();
+
     /// The connection template, the session record and the shared data sets.
     ClientSession &session() const { return *m_session; }
     /// The stock list page (search, grid, column arrangement).
@@ -103,6 +118,8 @@ private:
     void WebSitesi1Click();
     void musteritusClick();
     void SpeedButton1Click();
+    void addStartupSteps();
+    void RealTimeMarquee1DrawItem(QPainter *painter, const QRect &item);
 
     // Outlives the pages: the destructor deletes them first.
     std::unique_ptr<ClientSession> m_session;
@@ -122,6 +139,8 @@ private:
     widgets::PageControl *sPageControl1;
     widgets::HtmlMarquee *kayanyazi;
     widgets::PictureMarquee *RealTimeMarquee1;
+    QWidget *Panel5;
+    QPixmap Image3; // the lower banner, drawn by RealTimeMarquee1
     QMenu *Genelmenu;
     QAction *WebSitesi1;
     QAction *N11;

@@ -301,6 +301,7 @@ void TestApp::userTypeSetUp()
 void TestApp::headerLabels()
 {
     TForm1 w;
+    server.pointAt(w.session().bagc);
     w.session().sbilgi.SetADI(u"ALİ"_s);
     w.session().sbilgi.SetCariAdi(u"ÇELİK OTO"_s);
     w.session().sbilgi.SetSaticiAdi(u"Veli"_s);

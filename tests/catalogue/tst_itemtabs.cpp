@@ -215,11 +215,14 @@ void TestItemTabs::doubleClickHandsTheRowOver()
 // none at all, leaves the row without a picture but with its title and link.
 void TestItemTabs::announcements()
 {
+    int seeded = 0; // the seed's own announcements come first
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"announcements"_s);
         db.setDatabaseName(server.databasePath());
         QVERIFY(db.open());
         QSqlQuery q(db);
+        QVERIFY(q.exec(u"SELECT count(*) FROM announcements"_s) && q.next());
+        seeded = q.value(0).toInt();
         QVERIFY(q.exec(u"INSERT INTO announcements (resim, baslik, arama) VALUES ('FFD8F', 'Bozuk', '#YENİ#')"_s));
         QVERIFY(q.exec(u"INSERT INTO announcements (resim, baslik, arama) VALUES ('', 'Resimsiz', '')"_s));
     }
@@ -234,7 +237,7 @@ void TestItemTabs::announcements()
     QVERIFY(boxes.isEmpty());
     QCOMPARE(page.caption(), u"Duyurular"_s); // no count of its own
     grid::Grid *g = page.grid();
-    QCOMPARE(g->rowCount(), 6);
+    QCOMPARE(g->rowCount(), seeded + 2);
     const auto row = [&](int r, const char *field) {
         g->focusRow(r);
         return g->focusedValue(QString::fromLatin1(field));
@@ -242,17 +245,17 @@ void TestItemTabs::announcements()
     QCOMPARE(row(0, "baslik").toString(), u"Fren grubunda kampanya"_s);
     QCOMPARE(row(0, "arama").toString(), u"#KAMPANYA#"_s);
     QVERIFY(!QImage::fromData(row(0, "duyuru").toByteArray()).isNull()); // a picture, from its bytes
-    QCOMPARE(row(4, "baslik").toString(), u"Bozuk"_s);
-    QCOMPARE(row(4, "arama").toString(), u"#YENİ#"_s);
-    QVERIFY(row(4, "duyuru").isNull());
-    QCOMPARE(row(5, "baslik").toString(), u"Resimsiz"_s);
-    QVERIFY(row(5, "duyuru").isNull());
+    QCOMPARE(row(seeded, "baslik").toString(), u"Bozuk"_s);
+    QCOMPARE(row(seeded, "arama").toString(), u"#YENİ#"_s);
+    QVERIFY(row(seeded, "duyuru").isNull());
+    QCOMPARE(row(seeded + 1, "baslik").toString(), u"Resimsiz"_s);
+    QVERIFY(row(seeded + 1, "duyuru").isNull());
 
     // A double-click passes the link on, also a blank one (the link rule ignores it).
     QSignalSpy links(&page, &AnnouncementsPage::linkRequested);
     g->focusRow(2);
     emit g->doubleClicked();
-    g->focusRow(5);
+    g->focusRow(seeded + 1);
     emit g->doubleClicked();
     QCOMPARE(links.size(), 2);
     QCOMPARE(links.at(0).at(0).toString(), u"AMORTİSÖR"_s);

@@ -201,26 +201,35 @@ void TestDealer::catalogueLists()
     QCOMPARE(news.value(row, column(news, "KDVDAHIL")).toDouble(), std::round(net * (1 + vat / 100) * 100) / 100);
 
     const std::optional<TAcilisEkranlariki> screens = p.AcilisEkranlarVer2();
-    QVERIFY(screens && screens->Ekranlar().size() == 4);
+    QVERIFY(screens && screens->Ekranlar().size() == 5);
     QStringList links;
     for (const TAcilisEkran &e : screens->Ekranlar()) {
         links << e.Arama();
         QVERIFY(QImage::fromData(QByteArray::fromHex(e.Resim().toLatin1())).width() > 0);
     }
-    QVERIFY(links.contains(u"#KAMPANYA#"_s) && links.contains(u"#YENİ#"_s));
+    QVERIFY(links.contains(u"#KAMPANYA#"_s) && links.contains(u"#YENİ#"_s) && links.contains(QString()));
 
-    QCOMPARE(p.AcilisReklamAdet(), 3);
-    QVERIFY(p.AcilisREklamVer(0));
-    QVERIFY(p.AcilisREklamVer(2));
-    QVERIFY(!p.AcilisREklamVer(3));
+    QCOMPARE(p.AcilisReklamAdet(), 4);
+    QStringList adLinks;
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<TAcilisEkran> ad = p.AcilisREklamVer(i);
+        QVERIFY(ad);
+        adLinks << ad->Arama();
+    }
+    QCOMPARE(adLinks, (QStringList{u"#KAMPANYA#"_s, u"#YENİ#"_s, u"AMORTİSÖR"_s, QString()}));
+    QVERIFY(!p.AcilisREklamVer(4));
     QVERIFY(p.KayanYaziGetir().contains(u"<b>"_s));
 
+    // The notices are the office's counts for the customer, not the tabs' totals.
     const dataset::Table notices = p.BalonGetir(customer);
     QCOMPARE(notices.rowCount(), 1);
     QCOMPARE(notices.columnCount(), 5);
-    QCOMPARE(notices.value(0, 1).toInt(), news.rowCount());
-    QCOMPARE(notices.value(0, 2).toInt(), campaign.rowCount());
-    QCOMPARE(notices.value(0, 3).toInt(), 4);
+    QVERIFY(notices.value(0, 1).toInt() > 0 && notices.value(0, 1).toInt() != news.rowCount());
+    QVERIFY(notices.value(0, 2).toInt() > 0 && notices.value(0, 2).toInt() != campaign.rowCount());
+    QCOMPARE(notices.value(0, 4).toDouble(), 18.5);
+    TSonucBilgisi representative = customer;
+    representative.SetCARINO(0);
+    QCOMPARE(p.BalonGetir(representative).rowCount(), 0);
 }
 
 void TestDealer::picturesAndBanners()
@@ -526,7 +535,7 @@ void TestDealer::manyClientsConnectAtOnce()
         clients.push_back(std::move(c));
     }
     for (auto &c : clients)
-        QCOMPARE(TServerMethods1Client(c.get()).AcilisReklamAdet(), 3);
+        QCOMPARE(TServerMethods1Client(c.get()).AcilisReklamAdet(), 4);
 }
 
 QTEST_MAIN(TestDealer)
