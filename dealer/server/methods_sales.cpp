@@ -10,6 +10,8 @@
 #include "methodsupport.h"
 #include "text.h"
 
+#include <cmath>
+
 using dataset::FieldType;
 
 namespace dealer {
@@ -101,14 +103,18 @@ struct BalanceLine
     double ordered, delivered, unitPrice, netUnit, vat;
 };
 
-BalanceLine balanceLine(int sepetsirano, int siparissirano)
+// The order line a balance change names, checked against the caller: a representative of type
+// 1 changes the lines of his own customers, type 2 of all, a customer only his own.
+BalanceLine balanceLine(const TSonucBilgisi &session, int sepetsirano, int siparissirano)
 {
-    QSqlQuery q =
-        Db::current().exec(QStringLiteral("SELECT miktar, teslimedilen, birimfiyat, netbirimfiyat, kdv FROM order_lines"
-                                          " WHERE stokhar_no = ? AND (? = 0 OR sepetsirano = ?)"),
-                           {siparissirano, sepetsirano, sepetsirano});
+    QSqlQuery q = Db::current().exec(
+        QStringLiteral("SELECT l.miktar, l.teslimedilen, l.birimfiyat, l.netbirimfiyat, l.kdv, o.carino"
+                       " FROM order_lines l JOIN orders o ON o.idno = l.idno"
+                       " WHERE l.stokhar_no = ? AND (? = 0 OR l.sepetsirano = ?)"),
+        {siparissirano, sepetsirano, sepetsirano});
     if (!q.next())
         throw CallError(QStringLiteral("Sipariş satırı bulunamadı: %1").arg(siparissirano));
+    requireCustomerInScope(session, q.value(5).toInt());
     return {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
             q.value(4).toDouble()};
 }
@@ -122,13 +128,6 @@ void storeLine(int siparissirano, double quantity, double unitPrice, double netU
                                       " WHERE stokhar_no = ?"),
                        {quantity, unitPrice, netUnit, discount, gross, net, round2(gross - net),
                         round2(net * vat / 100.0), siparissirano});
-}
-
-int userType(const TSonucBilgisi &session)
-{
-    const QVariant type =
-        Db::current().scalar(QStringLiteral("SELECT musteritipi FROM machines WHERE sirano = ?"), {session.Sirano()});
-    return type.isValid() ? type.toInt() : session.MusteriTipi();
 }
 
 QByteArray customerReport(int report, int carino, const QString &rep, QDate from, QDate to)
@@ -273,27 +272,32 @@ void addSalesMethods(Catalogue &c)
             {call.integer(0)}, orderLineColumns()));
     });
     c.add(QStringLiteral("BakiyeDuzenle"), 7, [](const MethodCall &call, ResultWriter &out) {
-        requireSession(call, 0);
+        // Deletes what remains: the undelivered rest of the line is cancelled.
+        const TSonucBilgisi session = requireSession(call, 0);
         const int sepetsirano = call.integer(2);
         const int siparissirano = call.integer(3);
         Db &db = Db::current();
         db.transaction([&] {
-            const BalanceLine line = balanceLine(sepetsirano, siparissirano);
+            const BalanceLine line = balanceLine(session, sepetsirano, siparissirano);
             db.exec(QStringLiteral("UPDATE order_lines SET iptal = ? WHERE stokhar_no = ?"),
                     {line.ordered - line.delivered, siparissirano});
         });
         out.integer(1);
     });
     c.add(QStringLiteral("BakiyeDegistir"), 7, [](const MethodCall &call, ResultWriter &out) {
-        requireSession(call, 0);
+        // The new balance is what remains to be delivered: the line then orders what was
+        // delivered plus that, so the quantity never drops below the delivered one.
+        const TSonucBilgisi session = requireSession(call, 0);
         const int sepetsirano = call.integer(2);
         const int siparissirano = call.integer(3);
         const double remaining = call.number(5);
-        if (!(remaining > 0) || remaining > 100000)
-            throw CallError(QStringLiteral("Geçersiz bakiye: %1").arg(remaining));
+        if (!(remaining > 0) || remaining > 100000 || remaining != std::floor(remaining))
+            throw CallError(
+                QStringLiteral("Geçersiz bakiye: %1. Yeni bakiye 1 ile 100000 arasında bir tam sayı olmalı.")
+                    .arg(remaining));
         Db &db = Db::current();
         db.transaction([&] {
-            const BalanceLine line = balanceLine(sepetsirano, siparissirano);
+            const BalanceLine line = balanceLine(session, sepetsirano, siparissirano);
             const double discount = line.unitPrice > 0 ? round2((1 - line.netUnit / line.unitPrice) * 100) : 0;
             storeLine(siparissirano, line.delivered + remaining, line.unitPrice, line.netUnit, line.vat, discount);
         });
@@ -301,18 +305,21 @@ void addSalesMethods(Catalogue &c)
     });
     c.add(QStringLiteral("BakiyeFiyatDegistir"), 9, [](const MethodCall &call, ResultWriter &out) {
         const TSonucBilgisi session = requireSession(call, 0);
-        // Only representatives of type 2 may change prices, whatever the client shows.
-        if (userType(session) != 2)
-            throw CallError(QStringLiteral("Fiyat değiştirme yetkiniz yok"));
+        // Only a user whose login is of type 2 on this server may change prices, whatever
+        // type the client's record carries.
+        if (callerOf(session).type != 2)
+            throw CallError(QStringLiteral("Fiyat değiştirme yetkiniz yok. Fiyatları yalnızca yetkili satış"
+                                           " temsilcileri değiştirebilir."));
         const int sepetsirano = call.integer(2);
         const int siparissirano = call.integer(3);
         const double price = call.number(7);
         const double discount = call.number(8);
-        if (price < 0 || discount < 0 || discount > 100)
-            throw CallError(QStringLiteral("Geçersiz fiyat ya da indirim"));
+        if (!std::isfinite(price) || price < 0 || !(discount >= 0) || !(discount <= 100))
+            throw CallError(QStringLiteral("Geçersiz fiyat ya da indirim: fiyat 0 ya da üstü, indirim 0 ile 100"
+                                           " arasında olmalı."));
         Db &db = Db::current();
         db.transaction([&] {
-            const BalanceLine line = balanceLine(sepetsirano, siparissirano);
+            const BalanceLine line = balanceLine(session, sepetsirano, siparissirano);
             storeLine(siparissirano, line.ordered, price, round2(price * (1 - discount / 100.0)), line.vat, discount);
         });
         out.integer(1);

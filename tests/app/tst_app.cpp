@@ -621,8 +621,8 @@ void TestApp::customerReport()
 {
     datasnap::DataSnapConnection bagc;
     server.pointAt(bagc);
-    TSonucBilgisi rep;
-    rep.SetMusteriTipi(2);
+    // The server knows the user type from its own records: a representative who sees all.
+    TSonucBilgisi rep = *server.call([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUDUR"_s); });
     Tseccari window;
     window.bag = &bagc;
     window.bilgim = &rep;

@@ -369,6 +369,15 @@ void TestDealer::representativeTools()
     // A type-1 representative sees his own customers only; type 2 sees all.
     const TSonucBilgisi manager = *p.BuyukGetir(u"DEMO-MUDUR"_s);
     QVERIFY(p.CariAra(manager, QString()).rowCount() > all.rowCount());
+    // The type is the server's: a record claiming type 2, or another representative, widens
+    // nothing; a record of no known login sees nobody.
+    TSonucBilgisi claiming = rep;
+    claiming.SetMusteriTipi(2);
+    claiming.SetSaticiNo(2);
+    QCOMPARE(p.CariAra(claiming, QString()).rowCount(), all.rowCount());
+    TSonucBilgisi stranger = manager;
+    stranger.SetSirano(0);
+    QCOMPARE(p.CariAra(stranger, QString()).rowCount(), 0);
 
     const QString name = all.value(0, column(all, "CARIADI")).toString();
     const dataset::Table found = p.CariAra(rep, QLocale(QLocale::Turkish).toLower(name.left(5)));
@@ -401,11 +410,11 @@ void TestDealer::representativeTools()
 void TestDealer::balanceChanges()
 {
     auto p = proxy();
-    // A customer with several open balance lines.
+    // A customer of representative 1 (customers 1, 7, 13…) with several open balance lines.
     int carino = 1;
     dataset::Table balances = p.BakiyelerVer2(carino);
-    while (balances.rowCount() < 2 && carino < 30)
-        balances = p.BakiyelerVer2(++carino);
+    while (balances.rowCount() < 2 && carino < 60)
+        balances = p.BakiyelerVer2(carino += 6);
     QVERIFY(balances.rowCount() > 1);
     const auto line = [&](int r, const char *name) { return balances.value(r, column(balances, name)); };
     const int sepet = line(0, "SIRANO").toInt(), stokhar = line(0, "STOKHAR_NO").toInt();
@@ -426,6 +435,28 @@ void TestDealer::balanceChanges()
 
     QCOMPARE(p.BakiyeDuzenle(rep, 0, sepet, stokhar, 3, 3, QString()), 1);
     QCOMPARE(p.BakiyelerVer2(carino).rowCount(), before - 1);
+
+    // Only the lines of one's own customers: representative 1 not those of another
+    // representative's customer, a customer login not another customer's.
+    int other = 2;
+    dataset::Table others = p.BakiyelerVer2(other);
+    while (others.rowCount() == 0 && other < 20)
+        others = p.BakiyelerVer2(other += (other % 6 == 0 ? 2 : 1)); // never 7, 13, 19 (representative 1)
+    QVERIFY(others.rowCount() > 0);
+    const int otherSepet = others.value(0, column(others, "SIRANO")).toInt();
+    const int otherStokhar = others.value(0, column(others, "STOKHAR_NO")).toInt();
+    for (const TSonucBilgisi &who : {rep, customer}) {
+        QVERIFY_THROWS_EXCEPTION(datasnap::DataSnapError,
+                                 p.BakiyeDegistir(who, 0, otherSepet, otherStokhar, 3, 3, QString()));
+        QVERIFY_THROWS_EXCEPTION(datasnap::DataSnapError,
+                                 p.BakiyeDuzenle(who, 0, otherSepet, otherStokhar, 3, 3, QString()));
+    }
+    QCOMPARE(p.BakiyelerVer2(other).rowCount(), others.rowCount());
+    // A new balance is a whole number of pieces, at least 1.
+    QVERIFY_THROWS_EXCEPTION(datasnap::DataSnapError,
+                             p.BakiyeDegistir(manager, 0, otherSepet, otherStokhar, 0, 0, QString()));
+    QVERIFY_THROWS_EXCEPTION(datasnap::DataSnapError,
+                             p.BakiyeDegistir(manager, 0, otherSepet, otherStokhar, 2.5, 2.5, QString()));
 }
 
 void TestDealer::requestsAreStored()
