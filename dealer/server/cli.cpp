@@ -46,6 +46,9 @@ int runCommandLine(const QStringList &arguments)
                                 QStringLiteral("dosya"));
     const QCommandLineOption stockItems(QStringLiteral("stock-items"), QStringLiteral("stok kalemi sayısı"),
                                         QStringLiteral("n"), QString::number(SeedOptions().stockItems));
+    const QCommandLineOption orders(QStringLiteral("orders"),
+                                    QStringLiteral("geçmiş sipariş sayısı (0: cari başına 2-6)"), QStringLiteral("n"),
+                                    QStringLiteral("0"));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("rastgele sayı tohumu"),
                                         QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption id(QStringLiteral("id"), QStringLiteral("bilgisayar kimliği"), QStringLiteral("kimlik"));
@@ -64,8 +67,8 @@ int runCommandLine(const QStringList &arguments)
                                      QStringLiteral("adres"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("port"), QStringLiteral("n"),
                                   QStringLiteral("9090"));
-    parser.addOptions(
-        {db, stockItems, seedOption, id, user, password, type, customer, rep, inactive, version, address, port});
+    parser.addOptions({db, stockItems, orders, seedOption, id, user, password, type, customer, rep, inactive, version,
+                       address, port});
     parser.process(arguments);
 
     const QStringList positional = parser.positionalArguments();
@@ -79,6 +82,7 @@ int runCommandLine(const QStringList &arguments)
             SeedOptions options;
             options.stockItems = parser.value(stockItems).toInt();
             options.seed = parser.value(seedOption).toUInt();
+            options.orders = parser.value(orders).toInt();
             if (options.stockItems < 10) {
                 err() << "--stock-items en az 10 olmalı\n";
                 return 2;

@@ -332,6 +332,19 @@ private:
         run(q, {u("DEMO-MUDUR"), u("MUDUR"), u("1234"), 2, 0, 2, u("satis2@tarveloto.example")});
     }
 
+    // Who gave an order (a login's number, or none): now and then the demo customer himself,
+    // or the demo representatives for their customers (DEMO-SATICI has representative 1's,
+    // DEMO-MUDUR representative 2's).
+    static QVariant giver(int carino, int order)
+    {
+        const int rep = (carino - 1) % 6 + 1;
+        if (carino == 1 && order % 2 == 1)
+            return 1; // DEMO-MUSTERI
+        if (order % 2 == 0 && (rep == 1 || rep == 2))
+            return rep + 1; // DEMO-SATICI, DEMO-MUDUR
+        return QVariant(QMetaType::fromType<int>());
+    }
+
     struct Item
     {
         int stokno;
@@ -342,7 +355,7 @@ private:
     {
         QSqlQuery order = prepare(QStringLiteral(
             "INSERT INTO orders (carino, tarih, teslimid, kargoid, kargofirma, aciklama, alannotu, saticinotu, verenid,"
-            " durum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL, ?)"));
+            " durum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         QSqlQuery line = prepare(QStringLiteral(
             "INSERT INTO order_lines (idno, sepetsirano, stokno, miktar, teslimedilen, birimfiyat, ilkfiyat, ind1, "
             "ind2,"
@@ -353,7 +366,9 @@ private:
         int lineNo = 1;
         for (int c = 1; c <= m_customers; ++c) {
             const Discounts discounts = customerDiscounts(c);
-            const int count = 2 + static_cast<int>(m_r.bounded(5));
+            const int count = m_options.orders > 0
+                                  ? m_options.orders / m_customers + (c <= m_options.orders % m_customers ? 1 : 0)
+                                  : 2 + static_cast<int>(m_r.bounded(5));
             for (int o = 0; o < count; ++o) {
                 const QDate day = m_today.addDays(-static_cast<int>(m_r.bounded(120)));
                 const int st = o == 0 ? static_cast<int>(m_r.bounded(6)) : 5 - static_cast<int>(m_r.bounded(2));
@@ -362,7 +377,7 @@ private:
                             1 + static_cast<int>(m_r.bounded(6)),
                             o % 3 == 0 ? u("Acil gönderilmesini rica ederiz.") : QString(),
                             o % 4 == 0 ? u("Eksik kalemler tedarik edilince gönderilecektir.") : QString(),
-                            o % 5 == 0 ? u("Müşteri vade farkı istemiyor.") : QString(), u(statuses[st])});
+                            o % 5 == 0 ? u("Müşteri vade farkı istemiyor.") : QString(), giver(c, o), u(statuses[st])});
                 const QVariant idno = order.lastInsertId();
                 const int lines = 1 + static_cast<int>(m_r.bounded(6));
                 for (int l = 0; l < lines; ++l) {
