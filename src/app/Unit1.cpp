@@ -22,6 +22,7 @@
 #include "platform/widgets/picturemarquee.h"
 #include "requests/kullanicikayitu.h"
 #include "requests/mailformu.h"
+#include "sales/bakiyesayfasi.h"
 #include "sales/raporformu.h"
 #include "sales/seccariu.h"
 #include "shared/beklesinu.h"
@@ -257,6 +258,8 @@ void TForm1::buildPages()
             addPage(m_newItems, 10);
             addPage(m_campaign, 6);
             addPage(m_announcements, 5);
+            addPage(new BalancesPage(session()), p.picture);
+            continue;
         }
         addPage(new TabPage(session(), p.name, QString::fromUtf8(p.caption), p.indicator), p.picture);
     }

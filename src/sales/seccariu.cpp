@@ -1,5 +1,6 @@
 #include "seccariu.h"
 
+#include "bakiyesiparislerU.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/datasnap/streamcopy.h"
@@ -189,9 +190,7 @@ Tseccari::Tseccari(QWidget *parent) : QDialog(parent)
     };
     item("C1", "Cari Özeti Göster", [this] { report(6, true, true, false); });
     menu->addSeparator();
-    item("B1", "Bakiyelerini Göster", [] {
-        // The balance-orders window comes with the balance-orders pages.
-    });
+    item("B1", "Bakiyelerini Göster", [this] { B1Click(); });
     menu->addSeparator();
     item("CariAlSatTablosuSatcl1", "Cari Alış Satış Tablosu (Satıcılı)", [this] { report(7, true, false, true); });
     item("CariTopluAlacakVadeleri1", "Cari Toplu Alacak Vadeleri", [this] { report(6, false, true, false); });
@@ -494,4 +493,19 @@ void Tseccari::RaporAc(int raporno, int carino, const QString &saticiadi, const 
     });
     if (QFile::exists(path))
         uihooks::shellOpen(path);
+}
+
+void Tseccari::B1Click()
+{
+    if (!cxGrid1->hasFocusedRow())
+        return;
+    // The focused customer's balances on a copy of the session: the session itself keeps its
+    // customer.
+    TSonucBilgisi copy = *bilgim;
+    copy.SetCARINO(cxGrid1->focusedValue(QStringLiteral("CARINO")).toInt());
+    Tbakiyesiparisler window(this, *bag, copy);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    window.prepareFor(Tbakiyesiparisler::Opener::CustomerSelection);
+    window.BakiyeAlalim();
+    window.exec();
 }

@@ -57,6 +57,8 @@ private:
     void CariBul();
     void CariDurumListele(int n);
     void CariSec();
+    /// "Bakiyelerini Göster": the focused customer's balance orders, maximised and modal.
+    void B1Click();
     void focusedRecordChanged();
     void RaporAc(int raporno, int carino, const QString &saticiadi, const QDate &tarih1, const QDate &tarih2);
     void report(int raporno, bool needsRow, bool single, bool sessionCustomer);
