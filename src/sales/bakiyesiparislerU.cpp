@@ -411,9 +411,12 @@ void Tbakiyesiparisler::BakiyeAlalim()
         call([carino](datasnap::DataSnapConnection &c) { return TServerMethods1Client(&c).BakiyelerVer2(carino); });
     if (!lines)
         return; // the list stays as it was
+    // The rows and their formats reach the grid as one reset.
     cxGrid2->beginUpdate();
+    bakiyesepet->DisableControls();
     bakiyesepet->LoadTable(std::move(*lines));
     SayiFormatla(*bakiyesepet);
+    bakiyesepet->EnableControls();
     cxGrid2->endUpdate();
     ToplamHesapla();
 }

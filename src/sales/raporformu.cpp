@@ -148,9 +148,13 @@ void Traporform::Button1Click()
         return;
     grid::Grid *g = orders ? siparisGrid : stokGrid;
     dataset::ClientDataSet *target = orders ? siparis : stok;
+    // The rows and their formats reach the grid as one reset: a reset per formatted field
+    // would regroup the whole list each time.
     g->beginUpdate();
+    target->DisableControls();
     target->LoadTable(std::move(*table));
     SayiFormatla(*target);
+    target->EnableControls();
     g->endUpdate();
     if (orders)
         g->collapseAll(); // one collapsed row per representative, with its sums

@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTest>
@@ -108,10 +109,13 @@ void TestReports::ordersByRepresentative()
     QCOMPARE(w.ordersGrid->footerText(u"TARIH"_s), QString::number(w.orders->RecordCount()));
     QCOMPARE(w.ordersGrid->footerText(u"TUTAR"_s), dataset::formatFloat(dataset::AmountFormat, total));
 
-    // A second load collapses again.
+    // A second load collapses again. The rows and their formats regroup the list once, and
+    // the collapse once more: not once per formatted field.
     w.ordersGrid->expandAll();
+    QSignalSpy regrouped(&groups, &QAbstractItemModel::modelReset);
     w.show(0, QDate(2000, 1, 1), QDate::currentDate().addDays(1));
     QVERIFY(!groups.isExpanded(0));
+    QCOMPARE(regrouped.count(), 2);
 }
 
 void TestReports::onlyTheCurrentTabIsFetched()
