@@ -23,6 +23,7 @@
 #include "requests/kullanicikayitu.h"
 #include "requests/mailformu.h"
 #include "sales/bakiyesayfasi.h"
+#include "sales/bakiyesiparislerU.h"
 #include "sales/raporformu.h"
 #include "sales/seccariu.h"
 #include "shared/beklesinu.h"
@@ -306,6 +307,9 @@ void TForm1::buildPages()
     connect(m_previousOrders, &PreviousOrdersPage::orderDetailRequested, this,
             [this](int idno) { Tayrinti_siparis::open(this, session().bagc, session().sbilgi.CARINO(), idno); });
     connect(m_previousOrders, &PreviousOrdersPage::movementsRequested, this, &TForm1::SiparisHareketleriGoster);
+    connect(m_previousOrders, &PreviousOrdersPage::balancesRequested, this,
+            [this] { Tbakiyesiparisler::openModal(this, session().bagc, session().sbilgi); });
+    m_previousOrders->setBalancesAvailable(true);
     connect(m_stockList, &StockListPage::orderMovementsRequested, this, &TForm1::SiparisHareketleriGoster);
     m_stockList->setOrderMovementsAvailable(true);
     for (ItemTabPage *items : {m_newItems, m_campaign})

@@ -13,6 +13,7 @@
 #include "shared/pictures.h"
 #include "shared/servercalls.h"
 #include "shared/style.h"
+#include "shared/totalsblock.h"
 #include "shared/utils.h"
 
 #include <QEvent>
@@ -32,8 +33,6 @@ using grid::GridColumn;
 namespace {
 
 constexpr int NarrowScreenUpTo = 1152;
-// The grand total has at least two integer digits: 5,5 shows as 05,50.
-const QString GrandTotalFormat = QStringLiteral("#,###,##00.00");
 
 enum class Shown {
     Yes,
@@ -151,19 +150,6 @@ QLabel *valueLabel(const char *name, QWidget *parent)
 }
 
 } // namespace
-
-BakiyeToplamlari bakiyeToplamlari(const QList<BakiyeSatiri> &lines)
-{
-    BakiyeToplamlari t;
-    for (const BakiyeSatiri &line : lines) {
-        t.toplam = Yuvarla(t.toplam + line.tutar);
-        t.indirim = Yuvarla(t.indirim + line.indirimTutar);
-    }
-    t.net = Yuvarla(t.toplam - t.indirim);
-    t.vergi = Yuvarla(t.net * 1.2) - t.net;
-    t.genel = Yuvarla(t.net + t.vergi);
-    return t;
-}
 
 Tbakiyesiparisler::Tbakiyesiparisler(QWidget *owner, datasnap::DataSnapConnection &connection, TSonucBilgisi &session)
     : QDialog(owner), bagim(&connection), bilgi(&session)
@@ -289,26 +275,10 @@ QWidget *Tbakiyesiparisler::buildBottom()
     auto *totals = new QGroupBox(QStringLiteral("Tutar"), bottom);
     totals->setObjectName(QStringLiteral("GroupBox2"));
     totals->setFixedWidth(240);
-    auto *totalsGrid = new QGridLayout(totals);
-    totalsGrid->setContentsMargins(6, 2, 6, 2);
-    totalsGrid->setVerticalSpacing(1);
-    const auto totalRow = [&](int r, const char *caption, const char *name, bool bold) {
-        auto *c = new QLabel(QString::fromUtf8(caption), totals);
-        c->setFont(tahoma(13, bold));
-        c->setStyleSheet(textColour);
-        totalsGrid->addWidget(c, r, 0);
-        QLabel *v = valueLabel(name, totals);
-        v->setFont(tahoma(13, bold));
-        v->setStyleSheet(textColour);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totalsGrid->addWidget(v, r, 1);
-        return v;
-    };
-    aratoplaml = totalRow(0, "Toplam:", "aratoplaml", false);
-    indiriml = totalRow(1, "İndirim Toplam:", "indiriml", false);
-    nettutarl = totalRow(2, "Ara Toplam:", "nettutarl", false);
-    vergil = totalRow(3, "Vergi:", "vergil", false);
-    geneltoplaml = totalRow(4, "Genel Toplam:", "geneltoplaml", true);
+    auto *totalsColumn = new QVBoxLayout(totals);
+    totalsColumn->setContentsMargins(6, 2, 6, 2);
+    m_totals = new TotalsBlock(totals);
+    totalsColumn->addWidget(m_totals);
     row->addWidget(totals);
 
     auto *buttons = new QVBoxLayout;
@@ -423,20 +393,9 @@ void Tbakiyesiparisler::BakiyeAlalim()
 
 void Tbakiyesiparisler::ToplamHesapla()
 {
-    QList<BakiyeSatiri> lines;
-    if (bakiyesepet->Active()) {
-        const dataset::Field tutar = bakiyesepet->FieldByName(QStringLiteral("TUTAR"));
-        const dataset::Field indirim = bakiyesepet->FieldByName(QStringLiteral("INDIRIMTUTAR"));
-        for (bakiyesepet->First(); !bakiyesepet->Eof(); bakiyesepet->Next())
-            lines.append({tutar.AsFloat(), indirim.AsFloat()});
-    }
-    const BakiyeToplamlari t = bakiyeToplamlari(lines);
-    const auto amount = [](double v) { return dataset::formatFloat(dataset::AmountFormat, v); };
-    aratoplaml->setText(amount(t.toplam));
-    indiriml->setText(amount(t.indirim));
-    vergil->setText(amount(t.vergi));
-    nettutarl->setText(amount(t.net));
-    geneltoplaml->setText(dataset::formatFloat(GrandTotalFormat, t.genel));
+    // Every line, rounded after each addition; the tax a flat 20 % of the net amount whatever
+    // the lines' own VAT; the grand total with at least two integer digits (05,50).
+    m_totals->setTotals(orderTotals(*bakiyesepet), GrandTotalFormat);
     // The order details as they stand: the totals do not fetch them.
     showOrderDetails();
 }

@@ -3,7 +3,6 @@
 #include "server/baglantiu.h"
 
 #include <QDialog>
-#include <QList>
 #include <QTimer>
 
 class QAction;
@@ -12,6 +11,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class TotalsBlock;
 
 namespace dataset {
 class ClientDataSet;
@@ -22,27 +22,6 @@ class DataSnapConnection;
 namespace grid {
 class Grid;
 }
-
-/// The amounts of one balance line that the totals read.
-struct BakiyeSatiri
-{
-    double tutar = 0;        ///< TUTAR, gross amount
-    double indirimTutar = 0; ///< INDIRIMTUTAR, discount amount
-};
-
-/// The "Tutar" block of the balance window.
-struct BakiyeToplamlari
-{
-    double toplam = 0;  ///< "Toplam:"
-    double indirim = 0; ///< "İndirim Toplam:"
-    double net = 0;     ///< "Ara Toplam:"
-    double vergi = 0;   ///< "Vergi:"
-    double genel = 0;   ///< "Genel Toplam:"
-};
-
-/// The totals over every line, each sum rounded with Yuvarla after every addition; the tax is
-/// a flat 20 % of the net total whatever the lines' own VAT rates: Yuvarla(net × 1.2) − net.
-BakiyeToplamlari bakiyeToplamlari(const QList<BakiyeSatiri> &lines);
 
 /// "Bakiye Siparişler": the open balance lines of one customer (ordered, not yet delivered in
 /// full) with their totals and the details of the focused line's order. The user may delete a
@@ -146,11 +125,7 @@ private:
     QLabel *_veren;
     QPlainTextEdit *_sizin;
     QPlainTextEdit *_bizim;
-    QLabel *aratoplaml;
-    QLabel *indiriml;
-    QLabel *nettutarl;
-    QLabel *vergil;
-    QLabel *geneltoplaml;
+    TotalsBlock *m_totals;
     QPushButton *Button1;
     QPushButton *Button2;
     /// Focus changes are fetched when the event loop is next free: see the constructor.

@@ -18,6 +18,7 @@
 #include "sales/seccariu.h"
 #include "server/proxim.h"
 #include "shared/clientsession.h"
+#include "shared/totalsblock.h"
 #include "shared/utils.h"
 #include "support/loopbackdealer.h"
 #include "support/modal.h"
@@ -38,7 +39,6 @@ using namespace Qt::StringLiterals;
 using Opener = Tbakiyesiparisler::Opener;
 
 Q_DECLARE_METATYPE(Opener)
-Q_DECLARE_METATYPE(BakiyeSatiri)
 
 namespace {
 
@@ -136,8 +136,6 @@ private slots:
         server.stop();
     }
 
-    void totals_data();
-    void totals();
     void linesTotalsAndOrderDetails();
     void emptyList();
     void columnsPerUserType_data();
@@ -157,34 +155,6 @@ private slots:
     void modalForTheSession();
 };
 
-void TestBalances::totals_data()
-{
-    QTest::addColumn<QList<BakiyeSatiri>>("lines");
-    QTest::addColumn<QStringList>("shown"); // Toplam, İndirim, Ara Toplam, Vergi, Genel Toplam
-
-    QTest::newRow("no lines") << QList<BakiyeSatiri>{}
-                              << QStringList{u"0,00"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s, u"00,00"_s};
-    // Rounded after every addition: 0,125 + 0,125 is 0,26, not 0,25.
-    QTest::newRow("running rounding") << QList<BakiyeSatiri>{{0.125, 0}, {0.125, 0}}
-                                      << QStringList{u"0,26"_s, u"0,00"_s, u"0,26"_s, u"0,05"_s, u"00,31"_s};
-    // A flat 20 % of the net, whatever the lines' own VAT rates.
-    QTest::newRow("flat tax") << QList<BakiyeSatiri>{{1000, 100}, {250.5, 0.5}}
-                              << QStringList{u"1.250,50"_s, u"100,50"_s, u"1.150,00"_s, u"230,00"_s, u"1.380,00"_s};
-    QTest::newRow("small grand total") << QList<BakiyeSatiri>{{5, 0.42}}
-                                       << QStringList{u"5,00"_s, u"0,42"_s, u"4,58"_s, u"0,92"_s, u"05,50"_s};
-}
-
-void TestBalances::totals()
-{
-    QFETCH(QList<BakiyeSatiri>, lines);
-    QFETCH(QStringList, shown);
-    const BakiyeToplamlari t = bakiyeToplamlari(lines);
-    const auto amount = [](double v) { return dataset::formatFloat(dataset::AmountFormat, v); };
-    QCOMPARE((QStringList{amount(t.toplam), amount(t.indirim), amount(t.net), amount(t.vergi),
-                          dataset::formatFloat(u"#,###,##00.00"_s, t.genel)}),
-             shown);
-}
-
 void TestBalances::linesTotalsAndOrderDetails()
 {
     TSonucBilgisi session = customer;
@@ -195,11 +165,8 @@ void TestBalances::linesTotalsAndOrderDetails()
     QCOMPARE(lines->FieldByName(u"KALAN"_s).DisplayFormat(), dataset::AmountFormat);
 
     // The footer counts the lines and sums the quantities; the totals block sums every line.
-    QList<BakiyeSatiri> amounts;
     double ordered = 0, open = 0;
     for (lines->First(); !lines->Eof(); lines->Next()) {
-        amounts << BakiyeSatiri{lines->FieldByName(u"TUTAR"_s).AsFloat(),
-                                lines->FieldByName(u"INDIRIMTUTAR"_s).AsFloat()};
         ordered += lines->FieldByName(u"MIKTAR"_s).AsFloat();
         open += lines->FieldByName(u"KALAN"_s).AsFloat();
     }
@@ -207,9 +174,9 @@ void TestBalances::linesTotalsAndOrderDetails()
     QCOMPARE(g->footerText(u"VERILISTARIHI"_s), QString::number(lines->RecordCount()));
     QCOMPARE(g->footerText(u"MIKTAR"_s), dataset::formatFloat(dataset::AmountFormat, ordered));
     QCOMPARE(g->footerText(u"KALAN"_s), dataset::formatFloat(dataset::AmountFormat, open));
-    const BakiyeToplamlari t = bakiyeToplamlari(amounts);
+    const Totals t = orderTotals(*lines);
     QCOMPARE(label(*w, "nettutarl"), dataset::formatFloat(dataset::AmountFormat, t.net));
-    QCOMPARE(label(*w, "geneltoplaml"), dataset::formatFloat(u"#,###,##00.00"_s, t.genel));
+    QCOMPARE(label(*w, "geneltoplaml"), dataset::formatFloat(u"#,###,##00.00"_s, t.grand));
 
     // The first line has the focus; its order's details follow once the window is idle.
     const int idno = g->focusedValue(u"IDNO"_s).toInt();
@@ -621,6 +588,24 @@ void TestBalances::balancesTab()
     QVERIFY(tab->benimbakiyesiparisler());
     QVERIFY(tab->benimbakiyesiparisler()->grid()->rowCount() > 0);
     pages->setCurrentIndex(0);
+
+    // "Sipariş Bakiyeleriniz" of the previous orders: the same customer, modal, without the
+    // ordered and given quantities.
+    bool opened = false, onHand = false, given = true;
+    int carino = 0;
+    testsupport::onModal<Tbakiyesiparisler>(this, [&](Tbakiyesiparisler &w) {
+        opened = true;
+        onHand = w.grid()->isColumnVisible(u"ELDEKI"_s);
+        given = w.grid()->isColumnVisible(u"ALINANSIPARIS"_s);
+        carino = w.grid()->focusedValue(u"CARINO"_s).toInt();
+        w.close();
+    });
+    QAction *balances = main.findChild<QAction *>(u"SipariBakiyeleriniz1"_s);
+    QVERIFY(balances->isEnabled());
+    balances->trigger();
+    QVERIFY(opened);
+    QVERIFY(onHand && !given);
+    QCOMPARE(carino, s.sbilgi.CARINO());
 }
 
 void TestBalances::fromCustomerSelection()
