@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "account/ayrintisiparisu.h"
+#include "account/cariekstrepage.h"
 #include "account/oncekisiparislerpage.h"
 #include "account/tumsiparislerU.h"
 #include "cart/sepetsayfasi.h"
@@ -61,7 +62,6 @@ struct PlannedPage
 };
 
 const PlannedPage PlannedPages[] = {
-    {"sccariekstre", "Cari Ekstre", "gifekstre", 1},
     {"sTabbakiyeler", "Bakiyeler", nullptr, 7},
     {"ss", "Sanal Pos", nullptr, 12},
 };
@@ -254,6 +254,7 @@ void TForm1::buildPages()
     addPage(m_stockList, 0);
     addPage(m_cartPage, 8);
     addPage(m_previousOrders, 3);
+    addPage(new StatementPage(session()), 1);
     for (const PlannedPage &p : PlannedPages) {
         if (QByteArrayView(p.name) == "sTabbakiyeler") {
             addPage(m_newItems, 10);

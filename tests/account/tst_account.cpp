@@ -1,9 +1,11 @@
 // The previous orders tab and the order windows against the dealer server on 127.0.0.1.
 
 #include "account/ayrintisiparisu.h"
+#include "account/cariekstrepage.h"
 #include "account/oncekisiparislerpage.h"
 #include "account/tumsiparislerU.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/numberformat.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/uihooks.h"
 #include "shared/clientsession.h"
@@ -69,6 +71,11 @@ private slots:
     void detailFromTheServer();
     void movements_data();
     void movements();
+    void runningBalance_data();
+    void runningBalance();
+    void documentKind_data();
+    void documentKind();
+    void statementTab();
 };
 
 void TestAccount::previousOrdersTab()
@@ -244,6 +251,114 @@ void TestAccount::movements()
     QCOMPARE(w.grid()->isColumnVisible(u"DURUM"_s), status);
     QCOMPARE(w.grid()->isColumnOffered(u"DURUM"_s), status);
     QCOMPARE(w.grid()->footerText(u"VERILISTARIHI"_s), QString::number(w.grid()->rowCount()));
+}
+
+// The running balance down the rows, not rounded: back to exactly 0 gives the blank marker.
+void TestAccount::runningBalance_data()
+{
+    QTest::addColumn<QList<QList<double>>>("rows"); // BORC, ALACAK
+    QTest::addColumn<QList<double>>("balances");
+    QTest::addColumn<QStringList>("markers");
+    QTest::newRow("debit, then credits past zero")
+        << QList<QList<double>>{{100, 0}, {0, 30}, {0, 100}} << QList<double>{100, 70, -30}
+        << QStringList{u"B"_s, u"B"_s, u"A"_s};
+    QTest::newRow("back to exactly zero")
+        << QList<QList<double>>{{250.5, 0}, {0, 250.5}} << QList<double>{250.5, 0} << QStringList{u"B"_s, u" "_s};
+    QTest::newRow("not rounded: 0.1 + 0.2 - 0.3")
+        << QList<QList<double>>{{0.1, 0}, {0.2, 0}, {0, 0.3}} << QList<double>{0.1, 0.1 + 0.2, 0.1 + 0.2 - 0.3}
+        << QStringList{u"B"_s, u"B"_s, u"B"_s};
+}
+
+void TestAccount::runningBalance()
+{
+    QFETCH(QList<QList<double>>, rows);
+    QFETCH(QList<double>, balances);
+    QFETCH(QStringList, markers);
+    dataset::ClientDataSet ekstre;
+    ekstre.CreateDataSet({{u"BORC"_s, dataset::FieldType::Float},
+                          {u"ALACAK"_s, dataset::FieldType::Float},
+                          {u"BAKIYE"_s, dataset::FieldType::Float},
+                          {u"D"_s, dataset::FieldType::String}});
+    for (const QList<double> &r : rows) {
+        ekstre.Append();
+        ekstre.FieldByName(u"BORC"_s).SetValue(r[0]);
+        ekstre.FieldByName(u"ALACAK"_s).SetValue(r[1]);
+    }
+    StatementPage::EkstreBakiyeHesapla(ekstre);
+    ekstre.First();
+    for (int i = 0; i < rows.size(); ++i, ekstre.Next()) {
+        QCOMPARE(ekstre.FieldByName(u"BAKIYE"_s).AsFloat(), balances[i]);
+        QCOMPARE(ekstre.FieldByName(u"D"_s).AsString(), markers[i]);
+    }
+    // 0.1 + 0.2 − 0.3 is a hair above zero: "B" with a balance that reads 0,00.
+    if (QTest::currentDataTag() == QByteArray("not rounded: 0.1 + 0.2 - 0.3")) {
+        ekstre.Last();
+        QCOMPARE(dataset::formatFloat(dataset::AmountFormat, ekstre.FieldByName(u"BAKIYE"_s).AsFloat()), u"0,00"_s);
+    }
+}
+
+void TestAccount::documentKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Tahsilat") << u"Tahsilat"_s << 1;
+    QTest::newRow("Tediye") << u"Tediye"_s << 1;
+    QTest::newRow("Tahsilat with more text") << u"Tahsilat Makbuzu"_s << 0;
+    QTest::newRow("lower case tahsilat") << u"tahsilat"_s << 0;
+    QTest::newRow("Satış Faturası") << u"Satış Faturası"_s << 2;
+    QTest::newRow("İade Faturası") << u"İade Faturası"_s << 2;
+    QTest::newRow("lower case fatura") << u"satış faturası"_s << 0;
+    QTest::newRow("other") << u"Virman"_s << 0;
+}
+
+void TestAccount::documentKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, expected);
+    QCOMPARE(int(StatementPage::EvrakTuruBul(kind)), expected);
+}
+
+void TestAccount::statementTab()
+{
+    ClientSession session;
+    server.pointAt(session.bagc);
+    session.sbilgi.SetCARINO(1);
+    StatementPage page(session);
+    page.pageShown();
+    QTRY_VERIFY(!page.isFetching());
+    grid::Grid *g = page.grid();
+    QVERIFY(g->rowCount() > 2);
+    QCOMPARE(page.caption(), u"Cari Ekstre"_s);
+    // The balances read down the rows; a filter hides rows but changes no balance.
+    QStringList before;
+    QList<double> balances;
+    double sum = 0;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        g->focusRow(r);
+        sum += g->focusedValue(u"BORC"_s).toDouble() - g->focusedValue(u"ALACAK"_s).toDouble();
+        QVERIFY(qAbs(g->focusedValue(u"BAKIYE"_s).toDouble() - sum) < 1e-6);
+        balances << g->focusedValue(u"BAKIYE"_s).toDouble();
+        before << g->focusedValue(u"IDNO"_s).toString();
+    }
+    g->focusRow(1);
+    const QString kind = g->focusedValue(u"TURADI"_s).toString();
+    g->setColumnFilter(u"TURADI"_s, {kind});
+    for (int r = 0; r < g->rowCount(); ++r) {
+        g->focusRow(r);
+        const int original = int(before.indexOf(g->focusedValue(u"IDNO"_s).toString()));
+        QCOMPARE(g->focusedValue(u"BAKIYE"_s).toDouble(), balances[original]);
+    }
+    g->clearFilters();
+
+    // "Hareket İncele" asks for the document behind an invoice or collection row.
+    QSignalSpy documents(&page, &StatementPage::documentRequested);
+    for (int r = 0; r < g->rowCount() && documents.isEmpty(); ++r) {
+        g->focusRow(r);
+        if (StatementPage::EvrakTuruBul(g->focusedValue(u"TURADI"_s).toString()) != StatementPage::DocumentKind::None)
+            emit g->doubleClicked();
+    }
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first().at(1).toInt(), g->focusedValue(u"IDNO"_s).toInt());
 }
 
 QTEST_MAIN(TestAccount)
