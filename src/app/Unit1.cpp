@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "account/ayrintisiparisu.h"
+#include "account/ayrintitahsilatu.h"
 #include "account/cariekstrepage.h"
 #include "account/oncekisiparislerpage.h"
 #include "account/tumsiparislerU.h"
@@ -254,7 +255,13 @@ void TForm1::buildPages()
     addPage(m_stockList, 0);
     addPage(m_cartPage, 8);
     addPage(m_previousOrders, 3);
-    addPage(new StatementPage(session()), 1);
+    auto *statement = new StatementPage(session());
+    addPage(statement, 1);
+    // The collection window; the invoice window comes with the invoice details.
+    connect(statement, &StatementPage::documentRequested, this, [this](StatementPage::DocumentKind kind, int idno) {
+        if (kind == StatementPage::DocumentKind::Collection)
+            Tayrinti_tahsilat::show(this, session().bagc, idno);
+    });
     for (const PlannedPage &p : PlannedPages) {
         if (QByteArrayView(p.name) == "sTabbakiyeler") {
             addPage(m_newItems, 10);

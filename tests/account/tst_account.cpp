@@ -1,12 +1,15 @@
 // The previous orders tab and the order windows against the dealer server on 127.0.0.1.
 
 #include "account/ayrintisiparisu.h"
+#include "account/ayrintitahsilatu.h"
 #include "account/cariekstrepage.h"
 #include "account/oncekisiparislerpage.h"
 #include "account/tumsiparislerU.h"
+#include "platform/config/appconfig.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/gridcolumnsmodel.h"
 #include "platform/ui/uihooks.h"
 #include "shared/clientsession.h"
 #include "shared/utils.h"
@@ -14,11 +17,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -76,6 +85,7 @@ private slots:
     void documentKind_data();
     void documentKind();
     void statementTab();
+    void collectionReceipt();
 };
 
 void TestAccount::previousOrdersTab()
@@ -359,6 +369,69 @@ void TestAccount::statementTab()
     }
     QCOMPARE(documents.size(), 1);
     QCOMPARE(documents.first().at(1).toInt(), g->focusedValue(u"IDNO"_s).toInt());
+}
+
+// "PDF Al" twice writes the receipt afresh and opens it; a file that cannot be replaced is
+// reported and nothing is opened (never the old receipt as if it were the new one).
+void TestAccount::collectionReceipt()
+{
+    int idno = 0, payment = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"pos"_s);
+        db.setDatabaseName(server.databasePath());
+        QVERIFY(db.open());
+        QSqlQuery q(u"SELECT idno, sirano FROM pos_payments LIMIT 1"_s, db);
+        QVERIFY(q.next());
+        idno = q.value(0).toInt();
+        payment = q.value(1).toInt();
+    }
+    QSqlDatabase::removeDatabase(u"pos"_s);
+    QTemporaryDir docs;
+    {
+        QFile ini(docs.filePath(u"tarvel.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(u"[ayarlar]\nBelgelerKlasoru=%1\n"_s.arg(docs.path()).toUtf8());
+    }
+    qputenv("TARVEL_CONFIG", docs.filePath(u"tarvel.ini"_s).toUtf8());
+    appconfig::reload();
+    QStringList opened;
+    uihooks::setShellOpenHandler([&](const QString &target, const QString &) {
+        opened << target;
+        return true;
+    });
+
+    datasnap::DataSnapConnection bagc;
+    server.pointAt(bagc);
+    bool shown = false;
+    whenModal([&](QWidget *w) {
+        auto *window = qobject_cast<Tayrinti_tahsilat *>(w);
+        QVERIFY(window);
+        shown = true;
+        QVERIFY(window->grid()->rowCount() > 0);
+        QCOMPARE(window->grid()->columnsModel().headerData(0, Qt::Horizontal).toString(), u"Tarih"_s);
+        QVERIFY(window->findChild<QPushButton *>(u"belgeyaz"_s)->isVisibleTo(window));
+        const QString path = Tayrinti_tahsilat::receiptPath(payment);
+        QCOMPARE(QFileInfo(path).fileName(), u"sanalposodeme%1.pdf"_s.arg(payment));
+        window->belgeyazClick();
+        window->belgeyazClick();
+        QCOMPARE(opened, (QStringList{path, path}));
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        pdf.close();
+        // A folder in the file's place cannot be replaced.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+        window->belgeyazClick();
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(!boxes.isEmpty());
+        QVERIFY(boxes.last().text.startsWith(u"Dosya değiştirilemedi"_s));
+    });
+    Tayrinti_tahsilat::show(nullptr, bagc, idno);
+    QVERIFY(shown);
+    uihooks::setShellOpenHandler({});
+    qunsetenv("TARVEL_CONFIG");
+    appconfig::reload();
 }
 
 QTEST_MAIN(TestAccount)
