@@ -185,9 +185,11 @@ Tacilisreklam::Tacilisreklam(QWidget *owner) : QDialog(owner)
     connect(Button1xxx, &QPushButton::clicked, this, &Tacilisreklam::Button1xxxClick);
     connect(cxImage1, &AdvertisementPicture::clicked, this, &Tacilisreklam::cxImage1Click);
 
-    // The window sees every key before its controls do.
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
+    // The window sees every key before its controls do: the filter sits on every control that
+    // can hold the focus (the others pass their keys up to the window anyway).
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{cxImage1, cxImage1->zoomSlider(), Button1, Button2, Button1xxx})
+        control->installEventFilter(this);
 }
 
 Tacilisreklam::~Tacilisreklam() = default;
