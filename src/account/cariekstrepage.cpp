@@ -116,14 +116,7 @@ void StatementPage::pageShown()
     fetch.indicator = busyIndicator();
     fetch.disabledControl = cxGrid5;
     fetch.target = EKSTRE;
-    fetch.detach = [this] {
-        cxGrid5->beginUpdate();
-        cxGrid5->detach();
-    };
-    fetch.reattach = [this] {
-        cxGrid5->attach();
-        cxGrid5->endUpdate();
-    };
+    detachGridDuringFetch(fetch, cxGrid5);
     fetch.call = [carino](datasnap::DataSnapConnection &connection, dataset::ClientDataSet &into) {
         into.LoadTable(TServerMethods1Client(&connection).CariEkstreVer(carino));
         // The running balance is added on the worker, on the worker's own rows: a long statement

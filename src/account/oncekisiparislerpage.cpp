@@ -107,14 +107,7 @@ void PreviousOrdersPage::pageShown()
     fetch.indicator = busyIndicator();
     fetch.disabledControl = cxGrid3;
     fetch.target = ONCEKILER;
-    fetch.detach = [this] {
-        cxGrid3->beginUpdate();
-        cxGrid3->detach();
-    };
-    fetch.reattach = [this] {
-        cxGrid3->attach();
-        cxGrid3->endUpdate();
-    };
+    detachGridDuringFetch(fetch, cxGrid3);
     fetch.call = [carino](datasnap::DataSnapConnection &connection, dataset::ClientDataSet &into) {
         into.LoadTable(TServerMethods1Client(&connection).OncekiSiparisler(carino));
     };

@@ -69,14 +69,7 @@ void AnnouncementsPage::pageShown()
     fetch.indicator = busyIndicator();
     fetch.disabledControl = m_grid;
     fetch.target = m_rows;
-    fetch.detach = [this] {
-        m_grid->beginUpdate();
-        m_grid->detach();
-    };
-    fetch.reattach = [this] {
-        m_grid->attach();
-        m_grid->endUpdate();
-    };
+    detachGridDuringFetch(fetch, m_grid);
     fetch.call = [](datasnap::DataSnapConnection &connection, dataset::ClientDataSet &into) {
         const std::optional<TAcilisEkranlariki> screens = TServerMethods1Client(&connection).AcilisEkranlarVer2();
         into.CreateDataSet({{Picture, dataset::FieldType::Blob},

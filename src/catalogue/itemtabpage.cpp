@@ -145,14 +145,7 @@ void ItemTabPage::pageShown()
     fetch.indicator = busyIndicator();
     fetch.disabledControl = m_grid;
     fetch.target = m_rows;
-    fetch.detach = [this] {
-        m_grid->beginUpdate();
-        m_grid->detach();
-    };
-    fetch.reattach = [this] {
-        m_grid->attach();
-        m_grid->endUpdate();
-    };
+    detachGridDuringFetch(fetch, m_grid);
     fetch.call = [kind, carino, userType](datasnap::DataSnapConnection &connection, dataset::ClientDataSet &into) {
         TServerMethods1Client proxy(&connection);
         into.LoadTable(kind == Kind::NewItems ? proxy.YenilerVer2(carino) : proxy.KampanyaliVer2(carino, userType));

@@ -3,6 +3,7 @@
 #include "beklesinu.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/datasnaperror.h"
+#include "platform/grid/grid.h"
 #include "platform/ui/uihooks.h"
 #include "platform/ui/uithread.h"
 #include "utils.h"
@@ -181,3 +182,15 @@ void reportCurrentException()
     ReportException(std::current_exception());
 }
 } // namespace servercalls_detail
+
+void detachGridDuringFetch(BackgroundFetch &fetch, grid::Grid *grid)
+{
+    fetch.detach = [grid] {
+        grid->beginUpdate();
+        grid->detach();
+    };
+    fetch.reattach = [grid] {
+        grid->attach();
+        grid->endUpdate();
+    };
+}

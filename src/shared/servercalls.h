@@ -26,6 +26,9 @@
 namespace dataset {
 class ClientDataSet;
 }
+namespace grid {
+class Grid;
+}
 
 /// The one failure text of background fetches and of the reconnect routine.
 inline const QString BaglantiKurulamiyor = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
@@ -71,6 +74,11 @@ struct BackgroundFetch
     /// The page's own finishing work in the completion; receives the failure flag.
     std::function<void(bool failed)> finish;
 };
+
+/// Sets `fetch.detach` and `fetch.reattach` for a page whose grid shows the target: the grid is
+/// frozen and let go of its data set before the start, and re-attached and resumed in the
+/// completion, so it lays itself out once.
+void detachGridDuringFetch(BackgroundFetch &fetch, grid::Grid *grid);
 
 /// Starts a background fetch on a clone of `connection` and returns at once; false when a fetch
 /// into the same target is still running (the show is ignored: the pending fetch delivers
