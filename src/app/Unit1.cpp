@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "account/ayrintifaturau.h"
 #include "account/ayrintisiparisu.h"
 #include "account/ayrintitahsilatu.h"
 #include "account/cariekstrepage.h"
@@ -257,10 +258,11 @@ void TForm1::buildPages()
     addPage(m_previousOrders, 3);
     auto *statement = new StatementPage(session());
     addPage(statement, 1);
-    // The collection window; the invoice window comes with the invoice details.
     connect(statement, &StatementPage::documentRequested, this, [this](StatementPage::DocumentKind kind, int idno) {
         if (kind == StatementPage::DocumentKind::Collection)
             Tayrinti_tahsilat::show(this, session().bagc, idno);
+        else if (kind == StatementPage::DocumentKind::Invoice)
+            Tayrinti_fatura::show(this, session().bagc, session().sbilgi.CARINO(), idno);
     });
     for (const PlannedPage &p : PlannedPages) {
         if (QByteArrayView(p.name) == "sTabbakiyeler") {

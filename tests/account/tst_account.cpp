@@ -1,5 +1,6 @@
 // The previous orders tab and the order windows against the dealer server on 127.0.0.1.
 
+#include "account/ayrintifaturau.h"
 #include "account/ayrintisiparisu.h"
 #include "account/ayrintitahsilatu.h"
 #include "account/cariekstrepage.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/uihooks.h"
 #include "shared/clientsession.h"
 #include "shared/utils.h"
+#include "support/fakeserver.h"
 #include "support/loopbackdealer.h"
 
 #include <QAction>
@@ -86,6 +88,9 @@ private slots:
     void documentKind();
     void statementTab();
     void collectionReceipt();
+    void receiptNotWholeWritesNothing_data();
+    void receiptNotWholeWritesNothing();
+    void invoiceWindow();
 };
 
 void TestAccount::previousOrdersTab()
@@ -432,6 +437,129 @@ void TestAccount::collectionReceipt()
     uihooks::setShellOpenHandler({});
     qunsetenv("TARVEL_CONFIG");
     appconfig::reload();
+}
+
+// A receipt stream that is shorter or longer than announced, or cut off on the way, leaves no file
+// and opens nothing; the user is not told (the next try may work).
+void TestAccount::receiptNotWholeWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("cutOff");
+    QTest::newRow("shorter than announced") << QByteArray(R"({"result":[6,[37,80,68]]})") << false;
+    QTest::newRow("longer than announced") << QByteArray(R"({"result":[2,[37,80,68]]})") << false;
+    QTest::newRow("nothing announced") << QByteArray(R"({"result":[0,null]})") << false;
+    QTest::newRow("cut off") << QByteArray(R"({"result":[3,[37,)") << true;
+}
+
+void TestAccount::receiptNotWholeWritesNothing()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, cutOff);
+    QTemporaryDir docs;
+    {
+        QFile ini(docs.filePath(u"tarvel.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(u"[ayarlar]\nBelgelerKlasoru=%1\n"_s.arg(docs.path()).toUtf8());
+    }
+    qputenv("TARVEL_CONFIG", docs.filePath(u"tarvel.ini"_s).toUtf8());
+    appconfig::reload();
+    QStringList opened;
+    uihooks::setShellOpenHandler([&](const QString &target, const QString &) {
+        opened << target;
+        return true;
+    });
+
+    FakeServer fake;
+    if (cutOff)
+        fake.answerCutOff(answer.toStdString(), 200);
+    else
+        fake.answer(answer.toStdString());
+    datasnap::DataSnapConnection con;
+    testsupport::pointAt(con, fake.port());
+    Tayrinti_tahsilat window(nullptr, con, 41);
+    window.belgeyazClick();
+    QVERIFY(!QFile::exists(Tayrinti_tahsilat::receiptPath(41)));
+    QVERIFY(opened.isEmpty());
+    QVERIFY(boxes.isEmpty());
+
+    uihooks::setShellOpenHandler({});
+    qunsetenv("TARVEL_CONFIG");
+    appconfig::reload();
+}
+
+// "Hareket İncele" on an invoice: every column in the dealer's order with its header and its
+// place (shown, offered, hidden), the header labels from the lines, the totals from the invoice's
+// own totals row.
+void TestAccount::invoiceWindow()
+{
+    int idno = 0;
+    QString evrak;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"inv"_s);
+        db.setDatabaseName(server.databasePath());
+        QVERIFY(db.open());
+        QSqlQuery q(u"SELECT d.idno, d.evrak FROM documents d WHERE d.carino = 1 AND d.turadi LIKE '%Fatura%'"
+                    " AND EXISTS (SELECT 1 FROM invoice_lines i WHERE i.idno = d.idno) LIMIT 1"_s,
+                    db);
+        QVERIFY(q.next());
+        idno = q.value(0).toInt();
+        evrak = q.value(1).toString();
+    }
+    QSqlDatabase::removeDatabase(u"inv"_s);
+
+    datasnap::DataSnapConnection bagc;
+    server.pointAt(bagc);
+    bool shown = false;
+    whenModal([&](QWidget *w) {
+        auto *window = qobject_cast<Tayrinti_fatura *>(w);
+        QVERIFY(window);
+        shown = true;
+        QCOMPARE(window->windowTitle(), u"Evrak Ayrıntısı"_s);
+        grid::Grid *g = window->grid();
+        QVERIFY(g->rowCount() > 0);
+
+        // The grid's columns are the lines' columns, in the same order.
+        const QList<grid::GridColumn> &columns = g->columns();
+        QCOMPARE(columns.size(), 63);
+        QCOMPARE(window->fatura()->FieldCount(), 63);
+        for (int i = 0; i < 63; ++i)
+            QCOMPARE(columns[i].field, window->fatura()->fieldDef(i).name);
+        QCOMPARE(g->visibleColumns(),
+                 (QStringList{u"OEMNO"_s, u"STOKADI"_s, u"FINISHKOD"_s, u"MARKA"_s, u"MODEL"_s, u"ANAGRUP"_s,
+                              u"BIRIM"_s, u"STOKHAR_MIKTAR"_s, u"STOKHAR_TLBIRIMFIYATI"_s, u"STOKHAR_TLTUTAR"_s,
+                              u"STOKHAR_INDIRIM1"_s, u"STOKHAR_INDIRIM2"_s, u"KDV"_s, u"STOKHAR_TOPLAMINDIRIM"_s,
+                              u"STOKHAR_TOPLAMMASRAF"_s, u"STOKHAR_NETTLBIRIMFIYATI"_s, u"STOKHAR_NETTLTUTAR"_s}));
+        QStringList offeredHidden;
+        for (const grid::GridColumn &c : columns)
+            if (c.offered && !c.visible)
+                offeredHidden << c.field;
+        QCOMPARE(offeredHidden,
+                 (QStringList{u"OZELKOD"_s, u"BARKOD"_s, u"STOKHAR_HAREKETTARIHI"_s, u"STOKHAR_HAREKETTIPI2"_s,
+                              u"EVRAKNO"_s, u"STOKHAR_TLVERGI"_s, u"IRSALIYEEVRAKNO"_s, u"STOKHAR_IRSTARIHI"_s,
+                              u"SATIRACIKLMASI"_s, u"STOKHAR_SAAT"_s, u"STOKHAR_VADE"_s, u"SIPARISEVRAKNO"_s,
+                              u"SIPARISTARIHI"_s, u"IRSALIYETIP2"_s}));
+        const auto header = [&](const QString &field) {
+            for (int i = 0; i < columns.size(); ++i)
+                if (columns[i].field == field)
+                    return g->columnsModel().headerData(i, Qt::Horizontal).toString();
+            return u"?"_s;
+        };
+        QCOMPARE(header(u"STOKHAR_INDIRIM1"_s), u"%İnd1 "_s);
+        QCOMPARE(header(u"STOKHAR_NETDOVIZTUTAR"_s), u"Net Döviz Tutar"_s);
+        QCOMPARE(header(u"BELGENO"_s), QString());
+
+        QCOMPARE(window->findChild<QLabel *>(u"_evrakno"_s)->text(), evrak);
+        QVERIFY(!window->findChild<QLabel *>(u"_tarih"_s)->text().isEmpty());
+        QVERIFY(window->findChild<QLabel *>(u"_evrakcinsi"_s)->text().contains(u"Fatura"_s));
+        window->alt()->First();
+        QCOMPARE(window->findChild<QLabel *>(u"geneltoplaml"_s)->text(),
+                 dataset::formatFloat(u"#,###,##0.00"_s, window->alt()->FieldByName(u"KDVDAHIL"_s).AsFloat()));
+        QCOMPARE(window->fatura()->displayFormat(window->fatura()->FindField(u"STOKHAR_NETTLTUTAR"_s)),
+                 u"#,###,##0.00"_s);
+    });
+    Tayrinti_fatura::show(nullptr, bagc, 1, idno);
+    QVERIFY(shown);
+    QVERIFY(errors.isEmpty());
 }
 
 QTEST_MAIN(TestAccount)
