@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "platform/ui/uithread.h"
+#include "platform/widgets/webview.h"
 #include "shared/style.h"
 #include "shared/utils.h"
 
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    widgets::WebView::prepareProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TarvelOtoB2B"));
     if (QApplication::arguments().contains(QStringLiteral("--machine-id"))) {

@@ -5,6 +5,7 @@
 #include "account/ayrintitahsilatu.h"
 #include "account/cariekstrepage.h"
 #include "account/oncekisiparislerpage.h"
+#include "account/sanalpospage.h"
 #include "account/tumsiparislerU.h"
 #include "cart/sepetsayfasi.h"
 #include "catalogue/announcementspage.h"
@@ -52,21 +53,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The pages whose content is still to come: a page with its caption and busy indicator, so
-// that the tabs and the search strip are complete.
-struct PlannedPage
-{
-    const char *name;
-    const char *caption;
-    const char *indicator;
-    int picture;
-};
-
-const PlannedPage PlannedPages[] = {
-    {"sTabbakiyeler", "Bakiyeler", nullptr, 7},
-    {"ss", "Sanal Pos", nullptr, 12},
-};
 
 // The busy indicators in the search strip, left to right.
 const char *const IndicatorOrder[] = {"gifstokara",   "gifyeniler", "gifkampanyali", "gifduyuru",
@@ -264,18 +250,14 @@ void TForm1::buildPages()
         else if (kind == StatementPage::DocumentKind::Invoice)
             Tayrinti_fatura::show(this, session().bagc, session().sbilgi.CARINO(), idno);
     });
-    for (const PlannedPage &p : PlannedPages) {
-        if (QByteArrayView(p.name) == "sTabbakiyeler") {
-            addPage(m_newItems, 10);
-            addPage(m_campaign, 6);
-            addPage(m_announcements, 5);
-            addPage(new BalancesPage(session()), p.picture);
-            continue;
-        }
-        addPage(new TabPage(session(), p.name, QString::fromUtf8(p.caption), p.indicator), p.picture);
-    }
-    // The virtual POS page exists from the start, but its tab is never shown.
-    sPageControl1->setTabVisible(sPageControl1->count() - 1, false);
+    addPage(m_newItems, 10);
+    addPage(m_campaign, 6);
+    addPage(m_announcements, 5);
+    addPage(new BalancesPage(session()), 7);
+    m_virtualPos = new VirtualPosPage(session());
+    addPage(m_virtualPos, 12);
+    // The payment page is reached from the main menu; its tab shows only while it is current.
+    sPageControl1->setTabVisible(sPageControl1->indexOf(m_virtualPos), false);
     sPageControl1->setCurrentIndex(0);
     m_shownPage = m_stockList;
 
@@ -293,6 +275,8 @@ void TForm1::buildPages()
         auto *shown = static_cast<TabPage *>(sPageControl1->widget(index));
         if (m_shownPage && m_shownPage != shown)
             m_shownPage->pageHidden();
+        if (shown != m_virtualPos)
+            sPageControl1->setTabVisible(sPageControl1->indexOf(m_virtualPos), false);
         m_shownPage = shown;
         if (shown)
             shown->pageShown();
@@ -312,6 +296,9 @@ void TForm1::buildPages()
                 m_cartPage->openAddToCart(stokno, rows, Tstokayarinti::Source::StockList);
             });
     connect(m_announcements, &AnnouncementsPage::linkRequested, this, &TForm1::AramaYonlendir);
+    connect(
+        m_virtualPos, &VirtualPosPage::stockListRequested, this,
+        [this] { sPageControl1->setCurrentWidget(m_stockList); }, Qt::QueuedConnection);
     // The account windows: an order's detail, the order movements of every stock or of the stock
     // list's row.
     connect(m_previousOrders, &PreviousOrdersPage::orderDetailRequested, this,
@@ -424,6 +411,8 @@ void TForm1::buildMenus()
     QAction *M1 = menus::entry(Genelmenu, "M1", "Mail Gönder");
     menus::separator(Genelmenu, "N3");
     QAction *N4 = menus::entry(Genelmenu, "N4", "Şifre Değiştirme İsteği");
+    menus::separator(Genelmenu, "N12");
+    QAction *SanalPos1 = menus::entry(Genelmenu, "SanalPos1", "Sanal Pos ile Ödeme");
     menus::separator(Genelmenu, "N8");
     WebSitesi1 = menus::entry(Genelmenu, "WebSitesi1", "web");
     menus::separator(Genelmenu, "N10");
@@ -447,9 +436,21 @@ void TForm1::buildMenus()
         Tkullanicikayit window(this, session().bagc, session().sbilgi);
         window.exec();
     });
+    connect(SanalPos1, &QAction::triggered, this, &TForm1::showVirtualPos);
     // "Raporlar" and the separator before it are for sales staff only (the set-up after login).
     R1->setVisible(false);
     N11->setVisible(false);
+}
+
+void TForm1::showVirtualPos()
+{
+    const int index = sPageControl1->indexOf(m_virtualPos);
+    if (sPageControl1->currentIndex() == index) {
+        m_virtualPos->pageShown(); // asked again: a fresh balance
+        return;
+    }
+    sPageControl1->setTabVisible(index, true);
+    sPageControl1->setCurrentIndex(index);
 }
 
 void TForm1::FormCreate()

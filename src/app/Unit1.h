@@ -14,6 +14,7 @@ class QPushButton;
 class QToolButton;
 class AnnouncementsPage;
 class PreviousOrdersPage;
+class VirtualPosPage;
 class CartPage;
 class ClientSession;
 class ItemTabPage;
@@ -101,6 +102,9 @@ public:
     void SiparisHareketleriGoster(int stokno);
     /// The previous orders page.
     PreviousOrdersPage *previousOrders() const { return m_previousOrders; }
+    /// "Sanal Pos ile Ödeme": the payment page becomes the current page (its tab shows while it
+    /// is); chosen again while current, it asks for the balance again.
+    void showVirtualPos();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -151,5 +155,6 @@ private:
     ItemTabPage *m_campaign = nullptr;
     AnnouncementsPage *m_announcements = nullptr;
     PreviousOrdersPage *m_previousOrders = nullptr;
+    VirtualPosPage *m_virtualPos = nullptr;
     TabPage *m_shownPage = nullptr;
 };

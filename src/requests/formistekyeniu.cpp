@@ -1,31 +1,17 @@
 #include "formistekyeniu.h"
 
 #include "platform/ui/uihooks.h"
+#include "platform/widgets/webview.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#ifdef TARVEL_WEBENGINE
-#include <QWebEngineView>
-#endif
 
 Tformistekyeni::Tformistekyeni(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("formistekyeni"));
     resize(780, 555);
-#ifdef TARVEL_WEBENGINE
-    sitem = new QWebEngineView(this);
-#else
-    sitem = new QWidget(this);
-    m_info = new QLabel(sitem);
-    m_info->setWordWrap(true);
-    m_info->setAlignment(Qt::AlignCenter);
-    m_info->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    auto *inner = new QVBoxLayout(sitem);
-    inner->addWidget(m_info);
-#endif
+    sitem = new widgets::WebView(this);
     sitem->setObjectName(QStringLiteral("sitem"));
 
     Button1 = new QPushButton(QStringLiteral("Kapat"), this);
@@ -49,14 +35,15 @@ QString Tformistekyeni::requestAddress(const QString &webAddress, const QString 
 void Tformistekyeni::Navigate(const QString &address)
 {
     m_address = address;
-#ifdef TARVEL_WEBENGINE
-    static_cast<QWebEngineView *>(sitem)->setUrl(QUrl(address));
-#else
+    if (widgets::WebView::embedded()) {
+        sitem->navigate(QUrl::fromEncoded(address.toUtf8()));
+        return;
+    }
     // Without an embedded browser the page opens in the outside one; this window stays until
     // the user closes it, as the embedded page would.
-    m_info->setText(QStringLiteral("İstek formu tarayıcınızda açıldı.<br><br><small>%1</small><br><br>"
-                                   "Formu gönderdikten sonra bu pencereyi kapatınız.")
-                        .arg(address.toHtmlEscaped()));
+    sitem->setPlaceholderText(QStringLiteral("İstek formu tarayıcınızda açıldı.<br><br><small>%1</small><br><br>"
+                                             "Formu gönderdikten sonra bu pencereyi kapatınız.")
+                                  .arg(address.toHtmlEscaped()));
+    sitem->navigate(QUrl::fromEncoded(address.toUtf8()));
     uihooks::shellOpen(address);
-#endif
 }

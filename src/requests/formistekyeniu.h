@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QUrl>
 
-class QLabel;
 class QPushButton;
+namespace widgets {
+class WebView;
+}
 
 /// The request form for a machine the dealer does not know: the dealer's request page for this
 /// machine identifier, in the embedded browser when the program is built with one, otherwise in
@@ -26,8 +28,7 @@ public:
     QString address() const { return m_address; }
 
 private:
-    QWidget *sitem;
-    QLabel *m_info = nullptr;
+    widgets::WebView *sitem;
     QPushButton *Button1;
     QString m_address;
 };

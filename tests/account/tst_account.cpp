@@ -5,13 +5,16 @@
 #include "account/ayrintitahsilatu.h"
 #include "account/cariekstrepage.h"
 #include "account/oncekisiparislerpage.h"
+#include "account/sanalpospage.h"
 #include "account/tumsiparislerU.h"
 #include "platform/config/appconfig.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridcolumnsmodel.h"
+#include "platform/machine/machineinfo.h"
 #include "platform/ui/uihooks.h"
+#include "platform/widgets/webview.h"
 #include "shared/clientsession.h"
 #include "shared/utils.h"
 #include "support/fakeserver.h"
@@ -32,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +95,10 @@ private slots:
     void receiptNotWholeWritesNothing_data();
     void receiptNotWholeWritesNothing();
     void invoiceWindow();
+    void paymentAddress_data();
+    void paymentAddress();
+    void paymentPage();
+    void paymentPageWithoutBalance();
 };
 
 void TestAccount::previousOrdersTab()
@@ -562,5 +570,117 @@ void TestAccount::invoiceWindow()
     QVERIFY(errors.isEmpty());
 }
 
-QTEST_MAIN(TestAccount)
+// The fixed pieces stay as written; the name and the balance arrive as they are, whatever they
+// hold.
+void TestAccount::paymentAddress_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("blanks and Turkish letters")
+        << u"ÇAĞRI OTO ŞİŞLİ"_s << u"1.250,00"_s
+        << u"https://pos/odeme?carino=1234&sube=MERKEZ&firmasi=%C3%87A%C4%9ERI%20OTO%20%C5%9E%C4%B0%C5%9EL%C4%B0"
+           "&bakiye=1.250%2C00"_s;
+    QTest::newRow("& in the name") << u"A & B OTOMOTİV"_s << u"10"_s
+                                   << u"https://pos/odeme?carino=1234&sube=MERKEZ&firmasi=A%20%26%20B%20OTOMOT%C4%B0V"
+                                      "&bakiye=10"_s;
+    QTest::newRow("# + = in the name, + in the balance")
+        << u"OTO#1 + YEDEK=PARÇA"_s << u"+5,00"_s
+        << u"https://pos/odeme?carino=1234&sube=MERKEZ&firmasi=OTO%231%20%2B%20YEDEK%3DPAR%C3%87A&bakiye=%2B5%2C00"_s;
+}
+
+void TestAccount::paymentAddress()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, balance);
+    QFETCH(QString, address);
+    const QString built = VirtualPosPage::paymentAddress(u"https://pos/odeme"_s, 1234, name, balance);
+    QCOMPARE(built, address);
+    const QUrlQuery query(QUrl(built).query(QUrl::FullyEncoded));
+    QCOMPARE(query.queryItemValue(u"firmasi"_s, QUrl::FullyDecoded), name);
+    QCOMPARE(query.queryItemValue(u"bakiye"_s, QUrl::FullyDecoded), balance);
+}
+
+// The payment page with the customer's balance: inside the program when it has an engine (the
+// dealer's page loads and its title is read back), otherwise the user's browser gets the
+// address as it is, or, without one, the warning.
+void TestAccount::paymentPage()
+{
+    ClientSession session;
+    server.pointAt(session.bagc);
+    session.sbilgi.SetCARINO(1);
+    session.sbilgi.SetCariAdi(u"A & B OTOMOTİV"_s);
+    session.webAdresi = u"http://127.0.0.1:%1/"_s.arg(server.port());
+    const QString balance = server.call([](TServerMethods1Client &p) { return p.CariDurumVer(1); });
+    QVERIFY(!balance.isEmpty());
+    const QString expected =
+        VirtualPosPage::paymentAddress(session.webAdresi + u"odeme"_s, 1, session.sbilgi.CariAdi(), balance);
+    {
+        // The dealer's payment page reads the name and the balance back whole.
+        httplib::Client http("127.0.0.1", server.port());
+        const QUrl url(expected);
+        const auto res = http.Get(QString(url.path() + u"?"_s + url.query(QUrl::FullyEncoded)).toStdString());
+        QVERIFY(res && res->status == 200);
+        const QString body = QString::fromStdString(res->body);
+        QVERIFY(body.contains(u"<b>A &amp; B OTOMOTİV</b>"_s));
+        QVERIFY(body.contains(u"<b>%1</b>"_s.arg(balance.toHtmlEscaped())));
+    }
+
+    QStringList opened;
+    uihooks::setShellOpenHandler([&](const QString &target, const QString &params) {
+        opened << target << params;
+        return true;
+    });
+    VirtualPosPage page(session);
+    QSignalSpy back(&page, &VirtualPosPage::stockListRequested);
+    QSignalSpy loaded(page.browser(), &widgets::WebView::loadFinished);
+    page.pageShown();
+    QVERIFY(back.isEmpty());
+    if (widgets::WebView::embedded()) {
+        QCOMPARE(QString::fromUtf8(page.browser()->address().toEncoded()), expected);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QCOMPARE(page.browser()->title(), u"Sanal POS Ödeme"_s);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(boxes.isEmpty());
+    } else if (!ChromeYolu().isEmpty()) {
+        QCOMPARE(opened, (QStringList{ChromeYolu(), expected}));
+        QVERIFY(boxes.isEmpty());
+    } else {
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text,
+                 u"Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz"_s);
+    }
+    uihooks::setShellOpenHandler({});
+}
+
+// No balance (here: nobody listens): the connection message, once, and back to the stock list.
+void TestAccount::paymentPageWithoutBalance()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const int closedPort = probe.serverPort();
+    probe.close();
+    ClientSession session;
+    testsupport::pointAt(session.bagc, closedPort);
+    session.sbilgi.SetCARINO(1);
+    VirtualPosPage page(session);
+    QSignalSpy back(&page, &VirtualPosPage::stockListRequested);
+    page.pageShown();
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, u"Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"_s);
+    QVERIFY(errors.isEmpty());
+    QVERIFY(page.browser()->address().isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    widgets::WebView::prepareProcess();
+    QApplication app(argc, argv);
+    TestAccount test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_account.moc"

@@ -168,12 +168,10 @@ void TestApp::frameHasPagesAndMenus()
              (QStringList{u"Sepete Ekle"_s, u"-"_s, u"Sipariş Bakiyeleriniz"_s, u"-"_s, u"Siparişleri Göster"_s}));
     QCOMPARE(captionsOf("PopupMenu1"),
              (QStringList{u"Satır Değiştir"_s, u"-"_s, u"Satır Sil"_s, u"-"_s, u"Hepsini Sil"_s}));
-    const QStringList general = captionsOf("Genelmenu");
-    QCOMPARE(general.first(), u"Mail Gönder"_s);
-    QCOMPARE(general[2], u"Şifre Değiştirme İsteği"_s);
-    QCOMPARE(general[4], u"127.0.0.1"_s); // the web-site item carries the site's host
-    QCOMPARE(general[6], u"Çıkış"_s);
-    QCOMPARE(general.last(), u"Raporlar"_s);
+    // The web-site item carries the site's host.
+    QCOMPARE(captionsOf("Genelmenu"),
+             (QStringList{u"Mail Gönder"_s, u"-"_s, u"Şifre Değiştirme İsteği"_s, u"-"_s, u"Sanal Pos ile Ödeme"_s,
+                          u"-"_s, u"127.0.0.1"_s, u"-"_s, u"Çıkış"_s, u"-"_s, u"Raporlar"_s}));
     QVERIFY(!w.findChild<QAction *>(u"R1"_s)->isVisible());
 }
 

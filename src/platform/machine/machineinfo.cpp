@@ -23,7 +23,7 @@
 #endif
 
 #ifdef TARVEL_WEBENGINE
-#include <QtWebEngineCore/qtwebenginecoreversion.h>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #endif
 
 namespace {
@@ -360,8 +360,9 @@ QString ChromeYolu()
 int IESurumu()
 {
 #ifdef TARVEL_WEBENGINE
-    // The engine comes with Qt WebEngine, so its version is the module's, fixed at build time.
-    return QTWEBENGINECORE_VERSION >> 16;
+    // The embedded engine is Qt WebEngine's Chromium: its major version (102 for Qt 6.4) is the
+    // one a page's needs are measured against.
+    return QByteArray(qWebEngineChromiumVersion()).split('.').value(0).toInt(); // "102.0.5005.177"
 #else
     return 0;
 #endif
