@@ -125,6 +125,9 @@ QString isoDay(const QDate &d, int hour = 10, int minute = 0)
     return QDateTime(d, QTime(hour, minute)).toString(Qt::ISODateWithMs);
 }
 
+// The customer of the demo login (scripts/demo).
+constexpr int DemoCustomer = 1;
+
 class Seeder
 {
 public:
@@ -279,7 +282,8 @@ private:
             const double campaign = onCampaign ? std::round(list * 0.8 * 100) / 100 : 0.0;
             const int status = s % 10 < 6 ? 1 : s % 10 - 5; // 1 mostly, then 2..4, and 0 and 5 below
             const int durum = s % 50 == 0 ? 0 : (s % 50 == 25 ? 5 : status);
-            const double vat = s % 20 == 0 ? 10.0 : 20.0;
+            // The dealer's order documents count a flat 20 % tax: every item carries that rate.
+            const double vat = 20.0;
             const int pack = part.pack;
             run(q, {s,
                     code,
@@ -366,12 +370,16 @@ private:
         int lineNo = 1;
         for (int c = 1; c <= m_customers; ++c) {
             const Discounts discounts = customerDiscounts(c);
+            // The demo customer has a longer history with an order in every state.
             const int count = m_options.orders > 0
                                   ? m_options.orders / m_customers + (c <= m_options.orders % m_customers ? 1 : 0)
-                                  : 2 + static_cast<int>(m_r.bounded(5));
+                                  : (c == DemoCustomer ? 14 : 2 + static_cast<int>(m_r.bounded(5)));
             for (int o = 0; o < count; ++o) {
-                const QDate day = m_today.addDays(-static_cast<int>(m_r.bounded(120)));
-                const int st = o == 0 ? static_cast<int>(m_r.bounded(6)) : 5 - static_cast<int>(m_r.bounded(2));
+                // Up to yesterday: an order placed today must come first among a customer's orders.
+                const QDate day = m_today.addDays(-1 - static_cast<int>(m_r.bounded(120)));
+                const int st = c == DemoCustomer && o < 6 ? o
+                               : o == 0                   ? static_cast<int>(m_r.bounded(6))
+                                                          : 5 - static_cast<int>(m_r.bounded(2));
                 run(order, {c, isoDay(day, 9 + static_cast<int>(m_r.bounded(8)), static_cast<int>(m_r.bounded(60))),
                             1 + static_cast<int>(m_r.bounded(3)), 1 + static_cast<int>(m_r.bounded(3)),
                             1 + static_cast<int>(m_r.bounded(6)),
@@ -414,16 +422,21 @@ private:
             const int vade =
                 Db::current().scalar(QStringLiteral("SELECT vade FROM customers WHERE carino = ?"), {c}).toInt();
             const int rep = (c - 1) % 6 + 1;
-            QDate day = m_today.addDays(-300);
+            // Three years of frequent business for the demo customer (a statement of some hundred
+            // rows), ten months of occasional business for the others.
+            const bool demo = c == DemoCustomer;
+            QDate day = m_today.addDays(demo ? -1095 : -300);
             double balance = 0;
             while (day < m_today) {
-                day = day.addDays(5 + static_cast<int>(m_r.bounded(25)));
+                day = day.addDays(demo ? 1 + static_cast<int>(m_r.bounded(5)) : 5 + static_cast<int>(m_r.bounded(25)));
                 if (day > m_today)
                     break;
                 // An invoice of a few lines…
                 double total = 0;
                 QList<QVariantList> lines;
-                const int n = 1 + static_cast<int>(m_r.bounded(5));
+                // Now and then a large delivery for the demo customer.
+                const int n = demo && m_r.bounded(40) == 0 ? 30 + static_cast<int>(m_r.bounded(30))
+                                                           : 1 + static_cast<int>(m_r.bounded(5));
                 for (int l = 0; l < n; ++l) {
                     const Item &item = m_stock[m_r.bounded(static_cast<quint32>(m_stock.size()))];
                     const double qty = 1 + m_r.bounded(10);

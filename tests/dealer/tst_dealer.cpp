@@ -301,7 +301,7 @@ void TestDealer::cartToOrder()
     QCOMPARE(p.SepetSatirSil(customer, cart.value(0, sirano).toInt(), u"X-Y"_s), 1);
     QCOMPARE(p.SepetVer2(1).rowCount(), 0);
 
-    const dataset::Table moves = p.TumSiparislerVer(1, 13);
+    const dataset::Table moves = p.TumSiparislerVer(1, 11); // in the order just placed
     QVERIFY(moves.rowCount() >= 1);
     QVERIFY(moves.findColumn(u"TESLIMEDILEN"_s) >= 0 && moves.findColumn(u"KALAN"_s) >= 0);
 
