@@ -83,18 +83,21 @@ void StatementPage::EkstreBakiyeHesapla(dataset::ClientDataSet &ekstre)
     if (!ekstre.Active())
         return;
     ekstre.DisableControls();
+    const dataset::Field debit = ekstre.FieldByName(QStringLiteral("BORC"));
+    const dataset::Field credit = ekstre.FieldByName(QStringLiteral("ALACAK"));
+    dataset::Field running = ekstre.FieldByName(QStringLiteral("BAKIYE"));
+    const int markerColumn = ekstre.FieldByName(QStringLiteral("D")).Index();
+    // The markers make a new column in one go: written cell by cell, every text would go to the
+    // column's edit overlay.
+    dataset::Column markers(ekstre.fieldDef(markerColumn));
+    markers.reserve(ekstre.RecordCount());
     double balance = 0;
-    ekstre.First();
-    while (!ekstre.Eof()) {
-        balance += ekstre.FieldByName(QStringLiteral("BORC")).AsFloat() -
-                   ekstre.FieldByName(QStringLiteral("ALACAK")).AsFloat();
-        ekstre.FieldByName(QStringLiteral("BAKIYE")).SetValue(balance);
-        const QString marker = balance > 0   ? QStringLiteral("B")
-                               : balance < 0 ? QStringLiteral("A")
-                                             : QStringLiteral(" ");
-        ekstre.FieldByName(QStringLiteral("D")).SetValue(marker);
-        ekstre.Next();
+    for (ekstre.First(); !ekstre.Eof(); ekstre.Next()) {
+        balance += debit.AsFloat() - credit.AsFloat(); // never rounded
+        running.SetValue(balance);
+        markers.appendText(balance > 0 ? "B" : balance < 0 ? "A" : " ");
     }
+    ekstre.replaceColumn(markerColumn, std::move(markers));
     ekstre.First();
     ekstre.EnableControls();
 }

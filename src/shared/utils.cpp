@@ -13,11 +13,14 @@ int MesajGoster(const QString &text, MesajTipi kind, MesajButonlari buttons, Mes
 
 void SayiFormatla(dataset::ClientDataSet &dataSet)
 {
+    // One notification for all the columns: the grids showing the data set lay out once.
+    dataSet.DisableControls();
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         dataset::Field field = dataSet.Fields(i);
         if (field.DataType() == dataset::FieldType::Float)
             field.SetDisplayFormat(dataset::AmountFormat);
     }
+    dataSet.EnableControls();
 }
 
 bool SeciliVarMi(dataset::ClientDataSet &cart)

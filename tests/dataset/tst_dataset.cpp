@@ -208,6 +208,27 @@ void TestDataSet::editing()
     QCOMPARE(ds.FieldByName(u"ADET"_s).AsInteger(), 5);
     QCOMPARE(ds.FieldByName(u"ADI"_s).Size(), 30);
 
+    // A whole text column replaced at once: the new texts, edits gone, the display format kept;
+    // a column of another length or field is refused and changes nothing.
+    ds.setDisplayFormat(0, u"x"_s);
+    dataset::Column names(ds.fieldDef(0));
+    for (const char *text : {"bir", "iki", "üç"})
+        names.appendText(text);
+    QSignalSpy resets(&ds, &ClientDataSet::contentReset);
+    ds.replaceColumn(0, names);
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(ds.value(0, 0), QVariant(u"bir"_s));
+    QCOMPARE(ds.value(2, 0), QVariant(u"üç"_s));
+    QCOMPARE(ds.displayFormat(0), u"x"_s);
+    dataset::Column shorter(ds.fieldDef(0));
+    shorter.appendText("tek");
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ds.replaceColumn(0, shorter));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ds.replaceColumn(1, names));
+    QCOMPARE(ds.value(1, 0), QVariant(u"iki"_s));
+    ds.setValue(0, 0, u"Yağ filtresi"_s);
+    ds.setValue(1, 0, QVariant());
+    ds.setValue(2, 0, u"son satır"_s);
+
     // Edits are what gets encoded.
     const Table back = datasnap::decodeTable(datasnap::encodeTable(ds.table()));
     QCOMPARE(back.value(0, 0), QVariant(u"Yağ filtresi"_s));

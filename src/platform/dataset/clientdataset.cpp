@@ -198,6 +198,12 @@ void ClientDataSet::setValue(int row, int column, const QVariant &value)
     notifyValue(row, column);
 }
 
+void ClientDataSet::replaceColumn(int column, Column cells)
+{
+    m_table.replaceColumn(column, std::move(cells));
+    notifyReset();
+}
+
 bool ClientDataSet::isNull(int row, int column) const
 {
     checkRow(row);

@@ -100,6 +100,8 @@ public:
     // Values by position, independent of the cursor.
     QVariant value(int row, int column) const;
     void setValue(int row, int column, const QVariant &value);
+    /// Replaces a whole column's cells (see `Table::replaceColumn`); one reset notification.
+    void replaceColumn(int column, Column cells);
     bool isNull(int row, int column) const;
     /// The text a grid shows for a cell: display format, user's locale; empty for null.
     QString displayText(int row, int column) const;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace dataset {
 
@@ -194,22 +195,54 @@ bool roundsToZero(const Picture &p, double magnitude)
 
 } // namespace
 
+namespace {
+
+// A format split into its sections and parsed once: a grid formats thousands of cells with the
+// same few formats.
+struct ParsedFormat
+{
+    QString format;
+    Picture positive;
+    std::optional<Picture> negative; ///< a non-empty second section
+    std::optional<Picture> zero;     ///< a non-empty third section
+};
+
+const ParsedFormat &parsed(const QString &format)
+{
+    thread_local ParsedFormat last;
+    thread_local bool filled = false;
+    if (!filled || last.format != format) {
+        const QStringList parts = formatSections(format);
+        last.format = format;
+        last.positive = parsePicture(parts[0]);
+        last.negative.reset();
+        last.zero.reset();
+        if (parts.size() > 1 && !parts[1].isEmpty())
+            last.negative = parsePicture(parts[1]);
+        if (parts.size() > 2 && !parts[2].isEmpty())
+            last.zero = parsePicture(parts[2]);
+        filled = true;
+    }
+    return last;
+}
+
+} // namespace
+
 QString formatFloat(const QString &format, double value, const QLocale &locale)
 {
     if (format.isEmpty())
         return plainNumberText(value, locale);
-    const QStringList parts = formatSections(format);
-    const Picture positive = parsePicture(parts[0]);
+    const ParsedFormat &f = parsed(format);
     const double magnitude = std::fabs(value);
 
-    if (parts.size() > 2 && !parts[2].isEmpty() && (value == 0 || roundsToZero(positive, magnitude)))
-        return render(parsePicture(parts[2]), 0, locale);
-    if (value < 0 && !roundsToZero(positive, magnitude)) {
-        if (parts.size() > 1 && !parts[1].isEmpty())
-            return render(parsePicture(parts[1]), magnitude, locale);
-        return locale.negativeSign() + render(positive, magnitude, locale);
+    if (f.zero && (value == 0 || roundsToZero(f.positive, magnitude)))
+        return render(*f.zero, 0, locale);
+    if (value < 0 && !roundsToZero(f.positive, magnitude)) {
+        if (f.negative)
+            return render(*f.negative, magnitude, locale);
+        return locale.negativeSign() + render(f.positive, magnitude, locale);
     }
-    return render(positive, magnitude, locale);
+    return render(f.positive, magnitude, locale);
 }
 
 } // namespace dataset

@@ -73,6 +73,15 @@ QString Table::displayText(int row, int column) const
     return col(column).displayText(row, QLocale());
 }
 
+void Table::replaceColumn(int column, Column cells)
+{
+    Column &old = col(column);
+    if (cells.size() != m_rowCount || cells.def().name != old.def().name || cells.type() != old.type())
+        throw std::invalid_argument("replacement column does not fit");
+    cells.setDisplayFormat(old.displayFormat());
+    old = std::move(cells);
+}
+
 int Table::findRow(int column, const QVariant &value, int from) const
 {
     return col(column).find(value, std::max(from, 0));

@@ -51,6 +51,10 @@ public:
 
     /// The first row at or after `from` whose value in `column` equals `value`; -1 when none.
     int findRow(int column, const QVariant &value, int from = 0) const;
+    /// Replaces every cell of a column at once with `cells`, filled for the same field and as
+    /// many rows (a pass that rewrites a whole text column, which cell by cell would land every
+    /// text in the edit overlay). The display format stays.
+    void replaceColumn(int column, Column cells);
 
     /// Approximate heap bytes the table keeps, for measurements.
     qsizetype memoryBytes() const;

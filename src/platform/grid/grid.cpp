@@ -257,9 +257,25 @@ void Grid::fitArrangement(const QStringList &fixed)
 void Grid::bestFit()
 {
     beginUpdate();
+    // Text columns are measured straight from the rows (up to the view's precision), not cell
+    // by cell through the view's models; drawn, picture, icon and check box columns ask the view.
+    const int rows = qMin(m_columns->rowCount(), m_view->verticalHeader()->resizeContentsPrecision());
     for (int c = 0; c < m_columns->columnCount(); ++c) {
-        if (!m_header->isSectionHidden(c))
+        if (m_header->isSectionHidden(c))
+            continue;
+        const GridColumn &column = m_columns->column(c);
+        const bool text =
+            column.kind == CellKind::Label || column.kind == CellKind::PlainText || column.kind == CellKind::Memo;
+        if (column.customText || !text) {
             m_view->resizeColumnToContents(c);
+            continue;
+        }
+        int width = 0;
+        for (int r = 0; r < rows; ++r)
+            width = qMax(width, m_delegate->textCellWidth(m_columns->data(m_columns->index(r, c)).toString()));
+        if (m_view->showGrid())
+            ++width;
+        m_header->resizeSection(c, qMax(width, m_header->sectionSizeHint(c)));
     }
     endUpdate();
 }

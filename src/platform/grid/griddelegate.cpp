@@ -236,17 +236,51 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     default:
         break;
     }
-    const QFontMetrics metrics(m_style.font);
-    int width = 0;
     QString text;
     if (column.customText)
         text = column.customText(GridRow(m_columns, m_style, index.data(SourceRowRole).toInt(), index.row(), false));
     else
         text = index.data(Qt::DisplayRole).toString();
-    const QStringList lines = text.split(u'\n');
-    for (const QString &line : lines)
-        width = qMax(width, metrics.horizontalAdvance(line.trimmed()));
-    return QSize(width + 2 * textMargin + 2, height);
+    return QSize(textCellWidth(text), height);
+}
+
+int GridDelegate::textCellWidth(const QString &text) const
+{
+    int width = 0;
+    for (const QStringView line : QStringView(text).split(u'\n'))
+        width = qMax(width, textWidth(line.trimmed().toString()));
+    return width + 2 * textMargin + 2;
+}
+
+int GridDelegate::textWidth(const QString &text) const
+{
+    // Digits have one width and no kerning in the fonts grids use, so a text of digits and
+    // separators is as wide as its characters' advances added up; anything else is shaped.
+    const auto simple = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u' ' || c == u'%' ||
+               c == u':' || c == u'/';
+    };
+    if (!m_metrics || m_measuredFont != m_style.font) {
+        m_measuredFont = m_style.font;
+        m_metrics.emplace(m_style.font);
+        m_advances.clear();
+        m_widths.clear();
+    }
+    if (!std::all_of(text.begin(), text.end(), simple)) {
+        if (const auto it = m_widths.constFind(text); it != m_widths.constEnd())
+            return *it;
+        if (m_widths.size() >= 20000)
+            m_widths.clear();
+        return *m_widths.insert(text, m_metrics->horizontalAdvance(text));
+    }
+    int width = 0;
+    for (const QChar c : text) {
+        auto it = m_advances.find(c.unicode());
+        if (it == m_advances.end())
+            it = m_advances.insert(c.unicode(), m_metrics->horizontalAdvance(c));
+        width += *it;
+    }
+    return width;
 }
 
 QImage GridDelegate::picture(int sourceRow, int column) const

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QCache>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QStyledItemDelegate>
+#include <optional>
 
 namespace grid {
 
@@ -27,6 +31,9 @@ public:
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
+    /// The width a cell needs to show `text` (each of its lines on one line, with the margins).
+    int textCellWidth(const QString &text) const;
+
     /// Forgets the decoded pictures (their rows changed).
     void clearPictures() { m_pictures.clear(); }
     /// The picture of a cell, decoded from its bytes; a null image for bytes that are no picture.
@@ -39,10 +46,19 @@ private:
     void paintData(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintGroupHeader(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintGroupFooter(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    /// The width of a text on one line in the grid's font.
+    int textWidth(const QString &text) const;
 
     const GridColumnsModel &m_columns;
     const GridStyle &m_style;
     mutable QCache<quint64, QImage> m_pictures;
+    // Widths measured in m_measuredFont: a best fit measures thousands of cells, most of them
+    // numbers and dates (added up from their characters' advances) or texts that repeat down a
+    // column (names, brands, units: kept, up to a limit).
+    mutable QFont m_measuredFont;
+    mutable std::optional<QFontMetrics> m_metrics;
+    mutable QHash<char16_t, int> m_advances;
+    mutable QHash<QString, int> m_widths;
 };
 
 } // namespace grid
