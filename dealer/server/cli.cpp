@@ -28,7 +28,7 @@ QTextStream &err()
     return stream;
 }
 
-int usage(const QCommandLineParser &parser)
+int usage(const QCommandLineParser &parser, const QString &defaultConfig)
 {
     err() << parser.helpText()
           << "\nKomutlar:\n"
@@ -36,7 +36,7 @@ int usage(const QCommandLineParser &parser)
              "  register  bir bilgisayar kimliğini kullanıcıya bağlar\n"
              "  serve     sunucuyu başlatır\n"
              "--check-config, --config dosyasını (verilmezse "
-          << QStringLiteral(TARVEL_DEALER_CONFIG) << ") denetler: sorunları yazar ya da \"ok\".\n";
+          << defaultConfig << ") denetler: sorunları yazar ya da \"ok\".\n";
     return 2;
 }
 
@@ -64,7 +64,7 @@ void createIfMissing(const QString &file, const SeedOptions &options)
 
 } // namespace
 
-int runCommandLine(const QStringList &arguments)
+int runCommandLine(const QStringList &arguments, const QString &defaultConfig)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tarvel Oto bayi sunucusu (deneme)"));
@@ -110,8 +110,10 @@ int runCommandLine(const QStringList &arguments)
     ServerConfig settings;
     QStringList problems;
     const bool withConfig = parser.isSet(config) || parser.isSet(checkConfig);
-    const QString configFile = parser.isSet(config) ? parser.value(config) : QStringLiteral(TARVEL_DEALER_CONFIG);
-    if (withConfig)
+    const QString configFile = parser.isSet(config) ? parser.value(config) : defaultConfig;
+    if (withConfig && configFile.isEmpty())
+        problems << QStringLiteral("--config ile bir ayar dosyası verilmeli");
+    else if (withConfig)
         settings = readServerConfig(configFile, problems);
     if (parser.isSet(db))
         settings.database = parser.value(db);
@@ -133,7 +135,7 @@ int runCommandLine(const QStringList &arguments)
 
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 || settings.database.isEmpty())
-        return usage(parser);
+        return usage(parser, defaultConfig);
     const QString command = positional.first();
     const QString file = settings.database;
 
@@ -162,7 +164,7 @@ int runCommandLine(const QStringList &arguments)
         }
         if (command == u"register") {
             if (!parser.isSet(id) || !parser.isSet(user) || !parser.isSet(password))
-                return usage(parser);
+                return usage(parser, defaultConfig);
             MachineRegistration m;
             m.machineId = parser.value(id);
             m.userName = parser.value(user);
@@ -198,7 +200,7 @@ int runCommandLine(const QStringList &arguments)
         err() << QString::fromUtf8(e.what()) << "\n";
         return 1;
     }
-    return usage(parser);
+    return usage(parser, defaultConfig);
 }
 
 } // namespace dealer
