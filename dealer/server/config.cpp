@@ -6,8 +6,10 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <functional>
+#include <optional>
 
 namespace dealer {
 namespace {
@@ -131,7 +133,10 @@ ServerConfig readServerConfig(const QString &file, QStringList &problems)
         problems << QStringLiteral("%1: okunamadı (%2)").arg(file, f.errorString());
         return config;
     }
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF))) // written by an editor that marks UTF-8
+        text.remove(0, 1);
+    const QStringList lines = text.split(u'\n'); // a \r before it goes with trimmed()
     QString section;
     bool knownSection = false;
     QSet<QString> seen;
