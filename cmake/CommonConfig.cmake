@@ -9,4 +9,6 @@ target_compile_definitions(tarvel_common INTERFACE
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_NO_URL_CAST_FROM_STRING
   QT_DISABLE_DEPRECATED_BEFORE=0x060400
-  TARVEL_CLIENT_VERSION=5)
+  # The program's version as the update check compares it (a whole number, the major part of
+  # project(VERSION)); the packages carry the full version.
+  TARVEL_CLIENT_VERSION=${PROJECT_VERSION_MAJOR})

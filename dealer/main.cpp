@@ -4,6 +4,8 @@
 //   tarvel-dealer-server register --db dealer.sqlite --id MACHINE --user NAME --password PW
 //                                 [--type 5] [--customer 1] [--rep 0] [--inactive] [--version 5]
 //   tarvel-dealer-server serve    --db dealer.sqlite [--address 127.0.0.1] [--port 9090]
+//   tarvel-dealer-server serve    --config server.ini      (the service: create --if-missing first)
+//   tarvel-dealer-server --check-config [--config server.ini]
 
 #include "dealer/server/cli.h"
 
@@ -16,5 +18,5 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tarvel-dealer-server"));
-    return dealer::runCommandLine(QGuiApplication::arguments());
+    return dealer::runCommandLine(QGuiApplication::arguments(), QStringLiteral(TARVEL_DEALER_CONFIG));
 }

@@ -1,13 +1,17 @@
 #include "cli.h"
 
+#include "config.h"
 #include "dealerserver.h"
 #include "schema.h"
 #include "seed.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <stdexcept>
+#include <thread>
 
 namespace dealer {
 namespace {
@@ -24,19 +28,43 @@ QTextStream &err()
     return stream;
 }
 
-int usage(const QCommandLineParser &parser)
+int usage(const QCommandLineParser &parser, const QString &defaultConfig)
 {
     err() << parser.helpText()
           << "\nKomutlar:\n"
              "  create    veritabanını kurar ve örnek bayi verisiyle doldurur\n"
              "  register  bir bilgisayar kimliğini kullanıcıya bağlar\n"
-             "  serve     sunucuyu başlatır\n";
+             "  serve     sunucuyu başlatır\n"
+             "--check-config, --config dosyasını (verilmezse "
+          << defaultConfig << ") denetler: sorunları yazar ya da \"ok\".\n";
     return 2;
+}
+
+// A new database in the file's place only when the whole of it was written: it is built under
+// another name on a thread of its own (the thread's connection closes with it, leaving no
+// journal) and then renamed. A start cut short leaves no half-seeded file that a later start
+// would take for a finished one.
+void createIfMissing(const QString &file, const SeedOptions &options)
+{
+    const QString building = file + QStringLiteral(".yeni");
+    std::exception_ptr failure;
+    std::thread([&] {
+        try {
+            createDatabase(building);
+            seedDatabase(building, options);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }).join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!QFile::rename(building, file))
+        throw std::runtime_error(QStringLiteral("Veritabanı yerine konamadı: %1").arg(file).toStdString());
 }
 
 } // namespace
 
-int runCommandLine(const QStringList &arguments)
+int runCommandLine(const QStringList &arguments, const QString &defaultConfig)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tarvel Oto bayi sunucusu (deneme)"));
@@ -62,20 +90,54 @@ int runCommandLine(const QStringList &arguments)
                                  QStringLiteral("0"));
     const QCommandLineOption inactive(QStringLiteral("inactive"), QStringLiteral("hesap pasif"));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("beklenen program sürümü"),
-                                     QStringLiteral("n"), QStringLiteral("5"));
+                                     QStringLiteral("n"), QString::number(TARVEL_CLIENT_VERSION));
     const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("dinlenecek adres"),
                                      QStringLiteral("adres"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("port"), QStringLiteral("n"),
                                   QStringLiteral("9090"));
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("ayar dosyası (komut satırında verilenler onu geçersiz kılar)"),
+                                    QStringLiteral("dosya"));
+    const QCommandLineOption checkConfig(QStringLiteral("check-config"),
+                                         QStringLiteral("ayar dosyasını denetler: sorunları ya da \"ok\" yazar"));
+    const QCommandLineOption ifMissing(QStringLiteral("if-missing"),
+                                       QStringLiteral("create: veritabanı zaten varsa dokunmaz"));
     parser.addOptions({db, stockItems, orders, seedOption, id, user, password, type, customer, rep, inactive, version,
-                       address, port});
+                       address, port, config, checkConfig, ifMissing});
     parser.process(arguments);
 
+    // The settings file, then what the command line gives on top of it.
+    ServerConfig settings;
+    QStringList problems;
+    const bool withConfig = parser.isSet(config) || parser.isSet(checkConfig);
+    const QString configFile = parser.isSet(config) ? parser.value(config) : defaultConfig;
+    if (withConfig && configFile.isEmpty())
+        problems << QStringLiteral("--config ile bir ayar dosyası verilmeli");
+    else if (withConfig)
+        settings = readServerConfig(configFile, problems);
+    if (parser.isSet(db))
+        settings.database = parser.value(db);
+    if (parser.isSet(address))
+        settings.address = parser.value(address);
+    if (parser.isSet(port))
+        settings.port = parser.value(port).toInt();
+    if (withConfig && problems.isEmpty() && settings.database.isEmpty())
+        problems << configFile + QStringLiteral(": [server] database verilmemiş");
+    if (!problems.isEmpty()) {
+        for (const QString &p : problems)
+            err() << p << "\n";
+        return 1;
+    }
+    if (parser.isSet(checkConfig)) {
+        out() << "ok\n";
+        return 0;
+    }
+
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1 || !parser.isSet(db))
-        return usage(parser);
+    if (positional.size() != 1 || settings.database.isEmpty())
+        return usage(parser, defaultConfig);
     const QString command = positional.first();
-    const QString file = parser.value(db);
+    const QString file = settings.database;
 
     try {
         if (command == u"create") {
@@ -87,14 +149,22 @@ int runCommandLine(const QStringList &arguments)
                 err() << "--stock-items en az 10 olmalı\n";
                 return 2;
             }
-            createDatabase(file);
-            seedDatabase(file, options);
+            if (parser.isSet(ifMissing)) {
+                if (QFileInfo::exists(file)) {
+                    out() << "Veritabanı zaten var: " << file << "\n";
+                    return 0;
+                }
+                createIfMissing(file, options);
+            } else {
+                createDatabase(file);
+                seedDatabase(file, options);
+            }
             out() << "Veritabanı hazır: " << file << " (" << options.stockItems << " stok)\n";
             return 0;
         }
         if (command == u"register") {
             if (!parser.isSet(id) || !parser.isSet(user) || !parser.isSet(password))
-                return usage(parser);
+                return usage(parser, defaultConfig);
             MachineRegistration m;
             m.machineId = parser.value(id);
             m.userName = parser.value(user);
@@ -113,9 +183,10 @@ int runCommandLine(const QStringList &arguments)
                 err() << "Veritabanı yok: " << file << " (önce: create)\n";
                 return 1;
             }
-            DealerServer server(file);
-            const QString host = parser.value(address);
-            const int p = parser.value(port).toInt();
+            applyLogLevel(settings.logLevel);
+            DealerServer server(file, settings.options);
+            const QString host = settings.address;
+            const int p = settings.port;
             if (!server.bind(host, p)) {
                 err() << "Adres kullanılamıyor: " << host << ":" << p << "\n";
                 return 1;
@@ -129,7 +200,7 @@ int runCommandLine(const QStringList &arguments)
         err() << QString::fromUtf8(e.what()) << "\n";
         return 1;
     }
-    return usage(parser);
+    return usage(parser, defaultConfig);
 }
 
 } // namespace dealer

@@ -18,7 +18,7 @@ struct MachineRegistration
     int customer = 1; // the customer a customer works for (representatives choose later)
     int representative = 0;
     bool active = true;
-    int version = 5; // the client version the server expects
+    int version = TARVEL_CLIENT_VERSION; // the client version the server expects
 };
 
 /// Registers (or replaces) a machine. Name and password are kept in upper case: the login

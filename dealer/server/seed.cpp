@@ -330,10 +330,12 @@ private:
     {
         QSqlQuery q =
             prepare(QStringLiteral("INSERT INTO machines (bilgisayarid, adi, sifre, musteritipi, carino,"
-                                   " saticino, aktif, version, kullanicimail) VALUES (?, ?, ?, ?, ?, ?, 1, 5, ?)"));
-        run(q, {u("DEMO-MUSTERI"), u("DEMO"), u("1234"), 5, 1, 0, u("demo@musteri.example")});
-        run(q, {u("DEMO-SATICI"), u("SATICI"), u("1234"), 1, 0, 1, u("satis1@tarveloto.example")});
-        run(q, {u("DEMO-MUDUR"), u("MUDUR"), u("1234"), 2, 0, 2, u("satis2@tarveloto.example")});
+                                   " saticino, aktif, version, kullanicimail) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"));
+        // The seeded logins expect the client built with this server.
+        const int version = TARVEL_CLIENT_VERSION;
+        run(q, {u("DEMO-MUSTERI"), u("DEMO"), u("1234"), 5, 1, 0, version, u("demo@musteri.example")});
+        run(q, {u("DEMO-SATICI"), u("SATICI"), u("1234"), 1, 0, 1, version, u("satis1@tarveloto.example")});
+        run(q, {u("DEMO-MUDUR"), u("MUDUR"), u("1234"), 2, 0, 2, version, u("satis2@tarveloto.example")});
     }
 
     // Who gave an order (a login's number, or none): now and then the demo customer himself,
