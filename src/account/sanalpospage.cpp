@@ -1,5 +1,6 @@
 #include "sanalpospage.h"
 
+#include "platform/config/appconfig.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/machine/machineinfo.h"
 #include "platform/ui/uihooks.h"
@@ -65,7 +66,7 @@ void VirtualPosPage::pageShown()
         emit stockListRequested();
         return;
     }
-    const QString address = paymentAddress(session().webAdresi + QStringLiteral("odeme"), session().sbilgi.CARINO(),
+    const QString address = paymentAddress(appconfig::value(appconfig::Key::OdemeSayfasi), session().sbilgi.CARINO(),
                                            session().sbilgi.CariAdi(), balance);
     if (widgets::WebView::embedded() && IESurumu() >= OldestUsableEngine) {
         sitem->navigate(QUrl::fromEncoded(address.toUtf8()));

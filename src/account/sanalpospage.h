@@ -7,9 +7,9 @@ class WebView;
 }
 
 /// The "Sanal Pos" page (`ss`): paying the account balance by card on the dealer's payment page.
-/// Every show asks the server for the customer's balance and opens the payment page with the
-/// customer's number, name and balance: inside the page when the program has a browser engine
-/// new enough, otherwise in the user's browser, otherwise not at all, with a warning.
+/// Every show asks the server for the customer's balance and opens the payment page (the
+/// OdemeSayfasi setting) with the customer's number, name and balance: inside the page when the program has a browser
+/// engine new enough, otherwise in the user's browser, otherwise not at all, with a warning.
 class VirtualPosPage final : public TabPage
 {
     Q_OBJECT

@@ -610,11 +610,18 @@ void TestAccount::paymentPage()
     server.pointAt(session.bagc);
     session.sbilgi.SetCARINO(1);
     session.sbilgi.SetCariAdi(u"A & B OTOMOTİV"_s);
-    session.webAdresi = u"http://127.0.0.1:%1/"_s.arg(server.port());
+    QTemporaryDir settings;
+    {
+        QFile ini(settings.filePath(u"tarvel.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(u"[ayarlar]\nOdemeSayfasi=http://127.0.0.1:%1/odeme\n"_s.arg(server.port()).toUtf8());
+    }
+    qputenv("TARVEL_CONFIG", settings.filePath(u"tarvel.ini"_s).toUtf8());
+    appconfig::reload();
     const QString balance = server.call([](TServerMethods1Client &p) { return p.CariDurumVer(1); });
     QVERIFY(!balance.isEmpty());
-    const QString expected =
-        VirtualPosPage::paymentAddress(session.webAdresi + u"odeme"_s, 1, session.sbilgi.CariAdi(), balance);
+    const QString expected = VirtualPosPage::paymentAddress(u"http://127.0.0.1:%1/odeme"_s.arg(server.port()), 1,
+                                                            session.sbilgi.CariAdi(), balance);
     {
         // The dealer's payment page reads the name and the balance back whole.
         httplib::Client http("127.0.0.1", server.port());
@@ -653,6 +660,8 @@ void TestAccount::paymentPage()
                  u"Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz"_s);
     }
     uihooks::setShellOpenHandler({});
+    qunsetenv("TARVEL_CONFIG");
+    appconfig::reload();
 }
 
 // No balance (here: nobody listens): the connection message, once, and back to the stock list.
