@@ -140,6 +140,7 @@ void Tayrinti_tahsilat::show(QWidget *owner, datasnap::DataSnapConnection &conne
     if (rows) {
         window.m_tah->LoadTable(std::move(*rows));
         SayiFormatla(*window.m_tah);
+        window.cxGrid2->bestFit();
     }
     window.exec();
 }

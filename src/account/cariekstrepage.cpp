@@ -128,6 +128,7 @@ void StatementPage::pageShown()
     };
     fetch.formatNumbers = true;
     fetch.errors = FetchErrors::Caught; // any failure: the old rows stay and the box shows
+    fetch.finish = [this](bool) { cxGrid5->bestFit(); }; // document numbers and amounts whole
     StartBackgroundFetch(session().bagc, fetch);
 }
 

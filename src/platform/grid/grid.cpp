@@ -258,7 +258,8 @@ void Grid::bestFit()
 {
     beginUpdate();
     // Text columns are measured straight from the rows (up to the view's precision), not cell
-    // by cell through the view's models; drawn, picture, icon and check box columns ask the view.
+    // by cell through the view's models, and with their footer sums; drawn, picture, icon and
+    // check box columns ask the view.
     const int rows = qMin(m_columns->rowCount(), m_view->verticalHeader()->resizeContentsPrecision());
     for (int c = 0; c < m_columns->columnCount(); ++c) {
         if (m_header->isSectionHidden(c))
@@ -275,6 +276,11 @@ void Grid::bestFit()
             width = qMax(width, m_delegate->textCellWidth(m_columns->data(m_columns->index(r, c)).toString()));
         if (m_view->showGrid())
             ++width;
+        // The footer's sum stays whole too (its box is inset from the column by 2 px a side).
+        if (!m_footer->isHidden()) {
+            if (const QString sum = m_footer->text(column.key()); !sum.isEmpty())
+                width = qMax(width, m_delegate->textCellWidth(sum) + 4);
+        }
         m_header->resizeSection(c, qMax(width, m_header->sectionSizeHint(c)));
     }
     endUpdate();
