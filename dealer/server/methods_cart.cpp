@@ -124,15 +124,18 @@ void addCartMethods(Catalogue &c)
             column("AKTAR", FieldType::Integer),     column("INDIRIMYAZI", FieldType::String, 30),
             column("VERENIDNO", FieldType::Integer), column("VEREN", FieldType::String, 50),
             column("SAAT", FieldType::String, 8)};
-        columns << lineColumns() << column("KALAN", FieldType::Float);
+        // A line not yet ordered has no delivery, cargo or order number: those columns come as 0.
+        columns << lineColumns() << column("KALAN", FieldType::Float) << column("TESLIMID", FieldType::Integer)
+                << column("KARGOID", FieldType::Integer) << column("ACIKLAMA", FieldType::String, 200)
+                << column("IDNO", FieldType::Integer) << column("VERENSIRANO", FieldType::Integer);
         out.table(Db::current().table(
             QStringLiteral("SELECT l.sec, l.tarih, l.sirano, 0, l.carino, l.tarih, 0, l.indirimyazi, l.verenid,"
                            " COALESCE(m.adi, ''), substr(l.tarih, 12, 8), ") +
                 lineColumnsSql(QStringLiteral("l")) +
-                QStringLiteral(
-                    ", s.kalan FROM cart l JOIN stock s ON s.stokno = l.stokno JOIN customers cu ON cu.carino ="
-                    " l.carino LEFT JOIN machines m ON m.sirano = l.verenid WHERE l.carino = ?"
-                    " ORDER BY l.sirano"),
+                QStringLiteral(", s.kalan, 0, 0, '', 0, l.verenid FROM cart l JOIN stock s ON s.stokno = l.stokno"
+                               " JOIN customers cu ON cu.carino ="
+                               " l.carino LEFT JOIN machines m ON m.sirano = l.verenid WHERE l.carino = ?"
+                               " ORDER BY l.sirano"),
             {call.integer(0)}, columns));
     });
     c.add(QStringLiteral("SepetSatirSil"), 3, [](const MethodCall &call, ResultWriter &out) {

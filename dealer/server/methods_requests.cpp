@@ -6,11 +6,21 @@
 namespace dealer {
 namespace {
 
+// The position of `sifre` among the mail methods' values.
+constexpr int PasswordValue = 13;
+
+// A mail keeps the user's password out of the stored text: only whether one came. A password
+// change request keeps the wanted password: the dealer's staff read it from these rows.
 void storeMail(const MethodCall &call, const QString &kind, bool withSubject)
 {
     QVariantList values{kind};
-    for (int i = 0; i < 16; ++i)
-        values << call.text(i);
+    for (int i = 0; i < 16; ++i) {
+        const QString value = call.text(i);
+        if (i == PasswordValue && kind == u"mail")
+            values << (value.isEmpty() ? QString() : QStringLiteral("(var)"));
+        else
+            values << value;
+    }
     values << (withSubject ? call.text(16) : QString()) << nowText();
     Db::current().exec(QStringLiteral("INSERT INTO mail_requests (tur, bilgisayarid, baslik, firmaadi, adres1, adres2,"
                                       " ilce, sehir, telefon, fax, vd, vn, yetkili, kullaniciadi, sifre, mail,"

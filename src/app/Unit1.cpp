@@ -308,7 +308,8 @@ void TForm1::buildPages()
             [this] { Tbakiyesiparisler::openModal(this, session().bagc, session().sbilgi); });
     m_previousOrders->setBalancesAvailable(true);
     connect(m_stockList, &StockListPage::orderMovementsRequested, this, &TForm1::SiparisHareketleriGoster);
-    m_stockList->setOrderMovementsAvailable(true);
+    connect(m_stockList, &StockListPage::balancesRequested, this,
+            [this] { Tbakiyesiparisler::openModal(this, session().bagc, session().sbilgi); });
     for (ItemTabPage *items : {m_newItems, m_campaign})
         connect(items, &ItemTabPage::addToCartRequested, this,
                 [this](int stokno, const dataset::ClientDataSet &rows, ItemTabPage::Kind kind) {

@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
@@ -109,15 +110,19 @@ void StockListPage::buildGrid()
     popstok = menus::named(this, "popstok");
     QAction *S2 = menus::entry(popstok, "S2", "Sepete Ekle");
     menus::separator(popstok, "N5");
-    menus::entry(popstok, "B1", "Sipariş Bakiyeleriniz");
+    QAction *B1 = menus::entry(popstok, "B1", "Sipariş Bakiyeleriniz");
     menus::separator(popstok, "N9");
     QAction *S3 = menus::entry(popstok, "S3", "Siparişleri Göster");
     cxGrid1->setContextMenu(popstok);
     connect(S2, &QAction::triggered, this, &StockListPage::cxGrid1DBTableView1DblClick);
+    connect(B1, &QAction::triggered, this, &StockListPage::balancesRequested);
     connect(S3, &QAction::triggered, this, &StockListPage::S3Click);
-    // The item's order movements open only where that window is available; the entry is greyed
-    // out otherwise rather than doing nothing.
-    connect(popstok, &QMenu::aboutToShow, this, [this, S3] { S3->setEnabled(m_orderMovementsAvailable); });
+    // The entries that open other windows are greyed out while nobody opens them (the page on
+    // its own), rather than doing nothing.
+    connect(popstok, &QMenu::aboutToShow, this, [this, B1, S3] {
+        B1->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&StockListPage::balancesRequested)));
+        S3->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&StockListPage::orderMovementsRequested)));
+    });
 }
 
 QString StockListPage::priceText(double list, double campaign, double net, double withVat)

@@ -43,10 +43,6 @@ public:
     /// The text of the drawn price cell for a row's prices.
     static QString priceText(double list, double campaign, double net, double withVat);
 
-    /// Whether "Siparişleri Göster" can open the order movements of a stock; until then the
-    /// entry is greyed out.
-    void setOrderMovementsAvailable(bool available) { m_orderMovementsAvailable = available; }
-
 signals:
     /// A search started (true) or ended (false).
     void searchRunning(bool running);
@@ -55,6 +51,8 @@ signals:
     void addToCartRequested(int stokno, const dataset::ClientDataSet &rows);
     /// "Siparişleri Göster" on a row: the order movements of that stock.
     void orderMovementsRequested(int stokno);
+    /// "Sipariş Bakiyeleriniz": the customer's open balance lines.
+    void balancesRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,5 +65,4 @@ private:
     grid::Grid *cxGrid1;
     QMenu *popstok;
     bool m_searching = false;
-    bool m_orderMovementsAvailable = false;
 };

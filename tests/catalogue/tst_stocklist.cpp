@@ -182,11 +182,17 @@ void TestStockList::orderMovementsEntry()
     PageFixture f(server);
     QMenu *popstok = f.page.popupMenu();
     auto *S3 = popstok->findChild<QAction *>(u"S3"_s);
+    auto *B1 = popstok->findChild<QAction *>(u"B1"_s);
     emit popstok->aboutToShow();
     QVERIFY(!S3->isEnabled());
-    f.page.setOrderMovementsAvailable(true);
+    QVERIFY(!B1->isEnabled());
+    QSignalSpy movements(&f.page, &StockListPage::orderMovementsRequested);
+    QSignalSpy balances(&f.page, &StockListPage::balancesRequested);
     emit popstok->aboutToShow();
     QVERIFY(S3->isEnabled());
+    QVERIFY(B1->isEnabled());
+    B1->trigger();
+    QCOMPARE(balances.size(), 1);
 }
 
 void TestStockList::layoutByWindowWidth_data()

@@ -264,6 +264,9 @@ void TestDealer::cartToOrder()
     }
     dataset::Table cart = p.SepetVer2(1);
     QCOMPARE(cart.rowCount(), 3);
+    // Every column of the cart grid, the hidden ones included.
+    for (const char *name : {"TESLIMID", "KARGOID", "ACIKLAMA", "IDNO", "VERENSIRANO", "KALAN", "SEC"})
+        QVERIFY2(cart.findColumn(QString::fromLatin1(name)) >= 0, name);
     const int sirano = column(cart, "SIRANO"), sec = column(cart, "SEC"), qty = column(cart, "MIKTAR");
     // The server prices the line itself: gross − discount = net, VAT on the net.
     const double gross = cart.value(0, column(cart, "TUTAR")).toDouble();

@@ -185,6 +185,8 @@ void TestRequests::mailIsSent()
     QVERIFY(!sent.value(u"firmaadi"_s).toString().isEmpty());
     QVERIFY(sent.value(u"firmaadi"_s).toString() != u"BAŞKA CARİ"_s);
     QCOMPARE(sent.value(u"kargoambar"_s).toString(), QString());
+    // The user's password goes with the mail (the dealer's server expects it) but is never stored.
+    QCOMPARE(sent.value(u"sifre"_s).toString(), u"(var)"_s);
 
     w.findChild<QPushButton *>(u"Button1"_s)->click();
     QVERIFY(!w.isVisible());
