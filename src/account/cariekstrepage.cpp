@@ -85,18 +85,37 @@ void StatementPage::EkstreBakiyeHesapla(dataset::ClientDataSet &ekstre)
     ekstre.DisableControls();
     const dataset::Field debit = ekstre.FieldByName(QStringLiteral("BORC"));
     const dataset::Field credit = ekstre.FieldByName(QStringLiteral("ALACAK"));
-    dataset::Field running = ekstre.FieldByName(QStringLiteral("BAKIYE"));
+    const int balanceColumn = ekstre.FieldByName(QStringLiteral("BAKIYE")).Index();
     const int markerColumn = ekstre.FieldByName(QStringLiteral("D")).Index();
-    // The markers make a new column in one go: written cell by cell, every text would go to the
-    // column's edit overlay.
-    dataset::Column markers(ekstre.fieldDef(markerColumn));
-    markers.reserve(ekstre.RecordCount());
     double balance = 0;
+    if (dataset::storageOf(ekstre.fieldDef(balanceColumn).type) != dataset::Storage::Double ||
+        dataset::storageOf(ekstre.fieldDef(markerColumn).type) != dataset::Storage::Text) {
+        // A server that types these columns otherwise: cell by cell, in the columns' own types.
+        dataset::Field running = ekstre.FieldByName(QStringLiteral("BAKIYE"));
+        dataset::Field marker = ekstre.FieldByName(QStringLiteral("D"));
+        for (ekstre.First(); !ekstre.Eof(); ekstre.Next()) {
+            balance += debit.AsFloat() - credit.AsFloat();
+            running.SetValue(balance);
+            marker.SetValue(balance > 0   ? QStringLiteral("B")
+                            : balance < 0 ? QStringLiteral("A")
+                                          : QStringLiteral(" "));
+        }
+        ekstre.First();
+        ekstre.EnableControls();
+        return;
+    }
+    // Both columns are made anew in one go: written cell by cell, every value would go through a
+    // variant and every marker text into the column's edit overlay.
+    dataset::Column balances(ekstre.fieldDef(balanceColumn));
+    dataset::Column markers(ekstre.fieldDef(markerColumn));
+    balances.reserve(ekstre.RecordCount());
+    markers.reserve(ekstre.RecordCount());
     for (ekstre.First(); !ekstre.Eof(); ekstre.Next()) {
         balance += debit.AsFloat() - credit.AsFloat(); // never rounded
-        running.SetValue(balance);
+        balances.appendDouble(balance);
         markers.appendText(balance > 0 ? "B" : balance < 0 ? "A" : " ");
     }
+    ekstre.replaceColumn(balanceColumn, std::move(balances));
     ekstre.replaceColumn(markerColumn, std::move(markers));
     ekstre.First();
     ekstre.EnableControls();
@@ -127,7 +146,7 @@ void StatementPage::pageShown()
         EkstreBakiyeHesapla(into);
     };
     fetch.formatNumbers = true;
-    fetch.errors = FetchErrors::Caught; // any failure: the old rows stay and the box shows
+    fetch.errors = FetchErrors::Caught;                  // any failure: the old rows stay and the box shows
     fetch.finish = [this](bool) { cxGrid5->bestFit(); }; // document numbers and amounts whole
     StartBackgroundFetch(session().bagc, fetch);
 }

@@ -282,14 +282,18 @@ void TestAccount::runningBalance_data()
     QTest::addColumn<QList<QList<double>>>("rows"); // BORC, ALACAK
     QTest::addColumn<QList<double>>("balances");
     QTest::addColumn<QStringList>("markers");
+    QTest::addColumn<dataset::FieldType>("balanceType"); // as the server types BAKIYE
     QTest::newRow("debit, then credits past zero")
         << QList<QList<double>>{{100, 0}, {0, 30}, {0, 100}} << QList<double>{100, 70, -30}
-        << QStringList{u"B"_s, u"B"_s, u"A"_s};
-    QTest::newRow("back to exactly zero")
-        << QList<QList<double>>{{250.5, 0}, {0, 250.5}} << QList<double>{250.5, 0} << QStringList{u"B"_s, u" "_s};
+        << QStringList{u"B"_s, u"B"_s, u"A"_s} << dataset::FieldType::Float;
+    QTest::newRow("balance typed as a whole number")
+        << QList<QList<double>>{{100, 0}, {0, 30}, {0, 100}} << QList<double>{100, 70, -30}
+        << QStringList{u"B"_s, u"B"_s, u"A"_s} << dataset::FieldType::Integer;
+    QTest::newRow("back to exactly zero") << QList<QList<double>>{{250.5, 0}, {0, 250.5}} << QList<double>{250.5, 0}
+                                          << QStringList{u"B"_s, u" "_s} << dataset::FieldType::Float;
     QTest::newRow("not rounded: 0.1 + 0.2 - 0.3")
         << QList<QList<double>>{{0.1, 0}, {0.2, 0}, {0, 0.3}} << QList<double>{0.1, 0.1 + 0.2, 0.1 + 0.2 - 0.3}
-        << QStringList{u"B"_s, u"B"_s, u"B"_s};
+        << QStringList{u"B"_s, u"B"_s, u"B"_s} << dataset::FieldType::Float;
 }
 
 void TestAccount::runningBalance()
@@ -297,10 +301,11 @@ void TestAccount::runningBalance()
     QFETCH(QList<QList<double>>, rows);
     QFETCH(QList<double>, balances);
     QFETCH(QStringList, markers);
+    QFETCH(dataset::FieldType, balanceType);
     dataset::ClientDataSet ekstre;
     ekstre.CreateDataSet({{u"BORC"_s, dataset::FieldType::Float},
                           {u"ALACAK"_s, dataset::FieldType::Float},
-                          {u"BAKIYE"_s, dataset::FieldType::Float},
+                          {u"BAKIYE"_s, balanceType},
                           {u"D"_s, dataset::FieldType::String}});
     for (const QList<double> &r : rows) {
         ekstre.Append();

@@ -702,6 +702,16 @@ void TestGrid::bestFitFitsTheContent()
     QVERIFY(f.g.columnWidth(u"DURUM"_s) >= grid::GridDelegate::iconSize);
     QCOMPARE(f.g.columnWidth(u"NO"_s), 0); // hidden columns stay hidden
 
+    // An amount column is as wide as its widest text, the most negative value's included, and
+    // as its footer sum.
+    const int tutar = f.set.FindField(u"TUTAR"_s);
+    f.set.setDisplayFormat(tutar, u"#,###,##0.00"_s);
+    f.set.setValue(0, tutar, -1234567.5);
+    f.set.setValue(1, tutar, 999.995);
+    f.g.bestFit();
+    for (const QString &text : {f.set.displayText(0, tutar), f.set.displayText(1, tutar), f.g.footerText(u"TUTAR"_s)})
+        QVERIFY2(f.g.columnWidth(u"TUTAR"_s) >= metrics.horizontalAdvance(text) + 8, qPrintable(text));
+
     // A drawn column is as wide as the widest line of the text it draws.
     QList<GridColumn> columns = lineColumns();
     columns << GridColumn(QString(), u"Fiyat"_s)

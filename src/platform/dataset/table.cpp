@@ -76,7 +76,8 @@ QString Table::displayText(int row, int column) const
 void Table::replaceColumn(int column, Column cells)
 {
     Column &old = col(column);
-    if (cells.size() != m_rowCount || cells.def().name != old.def().name || cells.type() != old.type())
+    if (cells.size() != m_rowCount || cells.def().name != old.def().name || cells.type() != old.type() ||
+        !cells.consistent())
         throw std::invalid_argument("replacement column does not fit");
     cells.setDisplayFormat(old.displayFormat());
     old = std::move(cells);

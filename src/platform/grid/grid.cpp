@@ -272,8 +272,30 @@ void Grid::bestFit()
             continue;
         }
         int width = 0;
-        for (int r = 0; r < rows; ++r)
-            width = qMax(width, m_delegate->textCellWidth(m_columns->data(m_columns->index(r, c)).toString()));
+        const int field = m_columns->fieldIndex(c);
+        if (m_columns->fieldIsNumeric(field)) {
+            // A number's text grows with its magnitude (digits are all as wide), so the widest
+            // cells are those of the largest and of the most negative value: two texts to
+            // measure instead of one per row.
+            int largest = -1, lowest = -1;
+            double high = 0, low = 0;
+            for (int r = 0; r < rows; ++r) {
+                const QVariant value = m_columns->fieldValue(r, field);
+                if (!value.isValid())
+                    continue;
+                const double v = value.toDouble();
+                if (largest < 0 || v > high)
+                    high = v, largest = r;
+                if (lowest < 0 || v < low)
+                    low = v, lowest = r;
+            }
+            for (const int r : {largest, lowest})
+                if (r >= 0)
+                    width = qMax(width, m_delegate->textCellWidth(m_columns->fieldText(r, field)));
+        } else {
+            for (int r = 0; r < rows; ++r)
+                width = qMax(width, m_delegate->textCellWidth(m_columns->data(m_columns->index(r, c)).toString()));
+        }
         if (m_view->showGrid())
             ++width;
         // The footer's sum stays whole too (its box is inset from the column by 2 px a side).
