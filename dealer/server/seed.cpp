@@ -461,6 +461,19 @@ private:
                 for (const QVariantList &l : lines)
                     run(invoiceLine, QVariantList{invoice} << l);
                 balance += refund ? -total : total;
+                // Now and then a refund is paid out to the customer: a payment ("Tediye").
+                if (refund && m_r.bounded(2) == 0) {
+                    const QDate paid = day.addDays(1 + static_cast<int>(m_r.bounded(5)));
+                    if (paid <= m_today) {
+                        run(doc, {c, isoDay(paid, 11), u("Tediye"),
+                                  QStringLiteral("TDY%1").arg(evrak++, 6, 10, QLatin1Char('0')), total, 0.0,
+                                  u("İade ödemesi"), 0, rep});
+                        run(collection,
+                            {doc.lastInsertId(), u("Havale"), u("Tediye"), QStringLiteral("%1").arg(evrak * 17),
+                             isoDay(paid), total, u("İade faturası ödemesi"), QStringLiteral("11:20:00")});
+                        balance += total;
+                    }
+                }
                 // …and now and then a collection, some by virtual POS.
                 if (balance > 0 && m_r.bounded(3) == 0) {
                     const QDate paid = day.addDays(static_cast<int>(m_r.bounded(10)));
