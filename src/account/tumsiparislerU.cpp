@@ -145,6 +145,8 @@ void Ttumsiparisler::Getir()
     m_connection->Close();
     bakiyesepet->LoadTable(std::move(rows));
     SayiFormatla(*bakiyesepet);
+    // Widths in proportion to the content: the description gets room, a date no more than it needs.
+    cxGrid1->bestFit();
 }
 
 void Ttumsiparisler::Goster()

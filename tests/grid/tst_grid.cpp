@@ -194,6 +194,7 @@ private slots:
     void dataSetGoingFirstIsNotReported();
     void typingClicksAndMenus();
     void bestFitFitsTheContent();
+    void narrowAutoWidthWrapsTextFirst();
     void cellKindsPaint();
     void textsWiderThanTheCell_data();
     void textsWiderThanTheCell();
@@ -723,6 +724,39 @@ void TestGrid::bestFitFitsTheContent()
     f.g.setColumns(columns);
     f.g.bestFit();
     QVERIFY(f.g.columnWidth(u"FIYAT"_s) >= metrics.horizontalAdvance(u"Kampanyalı fiyat: Ön fren balatası"_s));
+}
+
+// Columns that fill the view, in a view too narrow for their best fit: the description, which
+// wraps at its blanks, gives up room first (never below its longest word); amounts, dates and
+// codes keep their width; wider again, every column is back to its fit.
+void TestGrid::narrowAutoWidthWrapsTextFirst()
+{
+    Fixture f;
+    f.g.setColumnAutoWidth(true);
+    f.g.resize(2000, 400);
+    f.g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.g));
+    f.g.setColumnAutoWidth(false);
+    f.g.bestFit();
+    QHash<QString, int> fitted;
+    int total = 0;
+    for (const QString &id : f.g.visibleColumns()) {
+        fitted.insert(id, f.g.columnWidth(id));
+        total += fitted[id];
+    }
+    f.g.setColumnAutoWidth(true);
+    const int viewport = f.g.view()->viewport()->width();
+    f.g.resize(f.g.width() - (viewport - total) - 8, 400); // 8 px short of the fit
+    QTRY_COMPARE(f.g.view()->viewport()->width(), total - 8);
+    for (const QString &id : {u"DURUM"_s, u"TUTAR"_s, u"TARIH"_s, u"BARKOD"_s})
+        QVERIFY2(f.g.columnWidth(id) == fitted[id], qPrintable(id + u" "_s + QString::number(f.g.columnWidth(id))));
+    QCOMPARE(f.g.columnWidth(u"ADI"_s), fitted[u"ADI"_s] - 8);
+    f.g.resize(2000, 400); // wide again: every column in proportion to its fit
+    QTRY_VERIFY(f.g.columnWidth(u"ADI"_s) > fitted[u"ADI"_s]);
+    QVERIFY(qAbs(f.g.columnWidth(u"ADI"_s) * fitted[u"TUTAR"_s] - f.g.columnWidth(u"TUTAR"_s) * fitted[u"ADI"_s]) <
+            2 * fitted[u"ADI"_s]);
+    const QFontMetrics metrics(f.g.gridStyle().font);
+    QVERIFY(f.g.columnWidth(u"ADI"_s) >= metrics.horizontalAdvance(u"balatası"_s));
 }
 
 void TestGrid::textsWiderThanTheCell_data()

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -66,6 +67,11 @@ Grid::Grid(QWidget *parent)
     });
 
     // Pictures are cached by data set row: new rows, new pictures.
+    // A width given by anyone but the fit to the view's width is the column's natural width.
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!m_fitting)
+            m_naturalWidths.insert(logical, size);
+    });
     connect(m_columns, &QAbstractItemModel::modelReset, m_delegate, &GridDelegate::clearPictures);
     connect(m_columns, &QAbstractItemModel::dataChanged, m_delegate, &GridDelegate::clearPictures);
     // The filter buttons light up with their filters.
@@ -140,6 +146,8 @@ int Grid::column(const QString &id) const
 
 void Grid::setColumns(const QList<GridColumn> &columns)
 {
+    m_naturalWidths.clear();
+    m_wrappedWidths.clear();
     m_columns->setColumns(columns);
     for (int c = 0; c < columns.size(); ++c) {
         const int visual = m_header->visualIndex(c);
@@ -293,8 +301,25 @@ void Grid::bestFit()
                 if (r >= 0)
                     width = qMax(width, m_delegate->textCellWidth(m_columns->fieldText(r, field)));
         } else {
-            for (int r = 0; r < rows; ++r)
-                width = qMax(width, m_delegate->textCellWidth(m_columns->data(m_columns->index(r, c)).toString()));
+            QString widest;
+            for (int r = 0; r < rows; ++r) {
+                const QString text = m_columns->data(m_columns->index(r, c)).toString();
+                const int w = m_delegate->textCellWidth(text);
+                if (w > width)
+                    width = w, widest = text;
+            }
+            // How far the fit to the view's width may narrow the column: its words stay whole and
+            // it wraps onto about two lines (a code without blanks cannot wrap at all).
+            const QRegularExpression blanks(QStringLiteral("\\s+"));
+            int word = 0;
+            for (const QStringView part : QStringView(widest).split(blanks))
+                word = qMax(word, m_delegate->textCellWidth(part.toString()));
+            // The caption wraps at its blanks too, beside its filter button.
+            const QFontMetrics header(m_style.headerFont);
+            for (const QString &part : column.headerText().split(blanks))
+                word = qMax(word, header.horizontalAdvance(part) + m_header->sectionSizeHint(c) -
+                                      header.horizontalAdvance(column.headerText()));
+            m_wrappedWidths.insert(c, qMax(word, width * 6 / 10));
         }
         if (m_view->showGrid())
             ++width;
@@ -305,6 +330,8 @@ void Grid::bestFit()
         }
         m_header->resizeSection(c, qMax(width, m_header->sectionSizeHint(c)));
     }
+    if (m_autoWidth)
+        fitColumnsToWidth();
     endUpdate();
 }
 
@@ -322,22 +349,54 @@ void Grid::fitColumnsToWidth()
         return;
     const int available = m_view->viewport()->width();
     QList<int> visible;
+    QList<int> natural; // the widths the columns want: best fit, or what the user gave them
     int total = 0;
     for (int c = 0; c < m_columns->columnCount(); ++c) {
         if (m_header->isSectionHidden(c))
             continue;
         visible.append(c);
-        total += m_header->sectionSize(c);
+        natural.append(m_naturalWidths.value(c, m_header->sectionSize(c)));
+        total += natural.last();
     }
-    if (visible.isEmpty() || total <= 0 || available <= 0 || total == available)
+    if (visible.isEmpty() || total <= 0 || available <= 0)
         return;
+    QList<qint64> widths(natural.cbegin(), natural.cend());
+    if (total > available) {
+        // Too narrow: the columns whose text wraps give up room first, so that numbers, dates and
+        // codes stay whole as long as possible; then all shrink alike.
+        // The room each wrapping column can give: down to its least wrapped width (best fit).
+        QList<qint64> spare(visible.size(), 0);
+        qint64 wrapping = 0;
+        for (int i = 0; i < visible.size(); ++i) {
+            const GridColumn &column = m_columns->column(visible[i]);
+            const bool text = (column.kind == CellKind::Label || column.kind == CellKind::Memo) && !column.customText;
+            if (text && m_wrappedWidths.contains(visible[i]))
+                spare[i] = qMax<qint64>(0, widths[i] - m_wrappedWidths.value(visible[i]));
+            wrapping += spare[i];
+        }
+        const qint64 given = qMin<qint64>(total - available, wrapping);
+        qint64 now = 0, sofar = 0, spareSoFar = 0;
+        for (int i = 0; i < visible.size(); ++i) {
+            if (spare[i] > 0) { // shares rounded so that together they are exactly `given`
+                spareSoFar += spare[i];
+                const qint64 target = given * spareSoFar / wrapping;
+                widths[i] -= target - sofar;
+                sofar = target;
+            }
+            now += widths[i];
+        }
+        if (now > available)
+            for (qint64 &w : widths)
+                w = w * available / now;
+    } else {
+        for (qint64 &w : widths)
+            w = w * available / total;
+    }
     m_fitting = true;
     int used = 0;
     for (int i = 0; i < visible.size(); ++i) {
-        const int c = visible.at(i);
-        const int w = i + 1 == visible.size() ? available - used
-                                              : static_cast<int>(qint64(m_header->sectionSize(c)) * available / total);
-        m_header->resizeSection(c, qMax(w, 1));
+        const int w = i + 1 == visible.size() ? available - used : int(qMax<qint64>(widths[i], 1));
+        m_header->resizeSection(visible[i], qMax(w, 1));
         used += qMax(w, 1);
     }
     m_fitting = false;

@@ -5,6 +5,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "summaries.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
@@ -205,6 +206,8 @@ private:
     bool m_customisation = true;
     bool m_autoWidth = false;
     bool m_fitting = false;
+    QHash<int, int> m_naturalWidths; ///< widths given by best fit, set-up or the user; autoWidth fits from them
+    QHash<int, int> m_wrappedWidths; ///< text columns that may wrap: the least width keeping their words whole
 };
 
 } // namespace grid
