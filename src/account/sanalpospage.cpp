@@ -12,6 +12,7 @@
 
 #include <QUrl>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -41,26 +42,35 @@ QString VirtualPosPage::paymentAddress(const QString &base, int carino, const QS
            encoded(name) + QStringLiteral("&bakiye=") + encoded(balance);
 }
 
-QString VirtualPosPage::CariDurumAl()
-{
-    const std::unique_ptr<datasnap::DataSnapConnection> clone = session().bagc.Clone();
-    const int carino = session().sbilgi.CARINO();
-    const std::optional<QString> balance = ForegroundCall(
-        *clone,
-        [carino](datasnap::DataSnapConnection &c) {
-            try {
-                return TServerMethods1Client(&c).CariDurumVer(carino);
-            } catch (...) {
-                return QString(); // said below as a connection failure, once
-            }
-        },
-        ConnectFailure::Silent);
-    return balance.value_or(QString());
-}
-
 void VirtualPosPage::pageShown()
 {
-    const QString balance = CariDurumAl();
+    if (m_asking)
+        return; // the answer on its way opens the page
+    m_asking = true;
+    // The balance is asked on a worker: a server that is slow to answer leaves the window
+    // responsive meanwhile.
+    const int carino = session().sbilgi.CARINO();
+    auto balance = std::make_shared<QString>();
+    BackgroundAction action;
+    action.owner = this;
+    action.disabledControls = {sitem};
+    action.connectFailure = ConnectFailure::Silent;
+    action.work = [carino, balance](datasnap::DataSnapConnection &c) {
+        try {
+            *balance = TServerMethods1Client(&c).CariDurumVer(carino);
+        } catch (...) {
+            balance->clear(); // said as a connection failure, once
+        }
+    };
+    action.finish = [this, balance](bool) {
+        m_asking = false;
+        CariDurumAlindi(*balance);
+    };
+    StartBackgroundAction(session().bagc, std::move(action));
+}
+
+void VirtualPosPage::CariDurumAlindi(const QString &balance)
+{
     if (balance.isEmpty()) {
         MesajGoster(QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"), mtHata, mbTamamSet, mbTamam);
         emit stockListRequested();

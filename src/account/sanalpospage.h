@@ -25,15 +25,21 @@ public:
     /// as UTF-8, so a name such as "A & B OTOMOTİV" or a balance with "+" arrives as it is.
     static QString paymentAddress(const QString &base, int carino, const QString &name, const QString &balance);
 
-    /// `ssShow`.
+    /// `ssShow`: asks the server for the balance on a worker (a show while the question runs is
+    /// ignored); the answer opens the page.
     void pageShown() override;
-    /// `CariDurumAl`: the customer's balance as the server writes it; empty on any failure.
-    QString CariDurumAl();
+    /// True while the balance is being asked.
+    bool isAsking() const { return m_asking; }
 
 signals:
     /// The balance could not be had: the stock list should become the current page.
     void stockListRequested();
 
 private:
+    /// With the balance as the server wrote it (empty on any failure): the payment page, or the
+    /// connection message and back to the stock list.
+    void CariDurumAlindi(const QString &balance);
+
     widgets::WebView *sitem;
+    bool m_asking = false;
 };

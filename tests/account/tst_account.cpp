@@ -647,6 +647,7 @@ void TestAccount::paymentPage()
     QSignalSpy back(&page, &VirtualPosPage::stockListRequested);
     QSignalSpy loaded(page.browser(), &widgets::WebView::loadFinished);
     page.pageShown();
+    QTRY_VERIFY(!page.isAsking());
     QVERIFY(back.isEmpty());
     if (widgets::WebView::embedded()) {
         QCOMPARE(QString::fromUtf8(page.browser()->address().toEncoded()), expected);
@@ -682,7 +683,7 @@ void TestAccount::paymentPageWithoutBalance()
     VirtualPosPage page(session);
     QSignalSpy back(&page, &VirtualPosPage::stockListRequested);
     page.pageShown();
-    QCOMPARE(back.size(), 1);
+    QTRY_COMPARE(back.size(), 1);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, u"Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"_s);
     QVERIFY(errors.isEmpty());
