@@ -4,6 +4,7 @@
 
 #include "account/cariekstrepage.h"
 #include "account/oncekisiparislerpage.h"
+#include "account/sanalpospage.h"
 #include "app/Unit1.h"
 #include "cart/sepetsayfasi.h"
 #include "catalogue/stoklistesi.h"
@@ -142,6 +143,7 @@ void TestMenuWalk::walk()
     pages->setCurrentWidget(w.stockList());
     events.clear();
 
+    auto *payment = static_cast<VirtualPosPage *>(w.page(u"ss"));
     // Runs every visible entry of a menu; returns what each did.
     const auto walkMenu = [&](QMenu *menu) -> QStringList {
         QStringList did;
@@ -156,12 +158,14 @@ void TestMenuWalk::walk()
             events.clear();
             QWidget *before = pages->currentWidget();
             entry->trigger();
-            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+            // The payment page asks for the balance on a worker; its answer opens the page (or,
+            // without an engine or browser, a warning).
+            QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && !payment->isAsking(); }, 5000);
+            QString first = events.value(0, u"nothing"_s);
             if (pages->currentWidget() != before) {
-                events << u"page "_s + pages->currentWidget()->objectName();
+                first = u"page "_s + pages->currentWidget()->objectName();
                 pages->setCurrentWidget(before);
             }
-            QString first = events.value(0, u"nothing"_s);
             if (first.startsWith(u"shell "_s))
                 first = u"shell"_s;
             did << first;
