@@ -224,11 +224,9 @@ Breakdown breakdown(DataSnapConnection &connection, const TSonucBilgisi &session
     call.addString(text);
     call.addJson(session.toJson());
     const std::string target = call.path().toStdString(), body = call.body().toStdString();
+    const std::string pragma = "dssession=" + connection.sessionId().toStdString();
     std::string answer;
-    b.server = medianOf5([&] {
-        int status = 0;
-        dealer::answerDataSnap(target, "POST", body, status, answer);
-    });
+    b.server = medianOf5([&] { answer = dealer::answerDataSnap(target, "POST", body, pragma).body; });
     b.megabytes = static_cast<double>(answer.size()) / 1e6;
     dataset::Table table;
     b.decoding = medianOf5([&] { table = datasnap::ResultReader(answer).readTable(); });

@@ -2,17 +2,22 @@
 
 #include "db.h"
 #include "request.h"
+#include "sessions.h"
 #include "webpages.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
+#include <cstdio>
+#include <cstring>
 #include <httplib.h>
 #include <sys/socket.h>
 #include <thread>
 
 namespace dealer {
 namespace {
+
+const char *const LoginMethod = "BuyukGetir";
 
 std::string errorBody(const QString &text)
 {
@@ -21,33 +26,114 @@ std::string errorBody(const QString &text)
     return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
 }
 
-std::string newSessionId()
+// The session a request names: "Pragma: dssession=<id>[,…]" or ?sid=<id> / ?SESSIONID=<id>.
+std::string requestSession(const std::string &target, const std::string &pragma)
 {
-    QRandomGenerator *r = QRandomGenerator::global();
-    return std::to_string(r->bounded(1000000)) + '.' + std::to_string(r->bounded(1000000)) + '.' +
-           std::to_string(r->bounded(1000000));
+    std::size_t start = 0;
+    while (start < pragma.size()) {
+        std::size_t end = pragma.find(',', start);
+        if (end == std::string::npos)
+            end = pragma.size();
+        std::string part = pragma.substr(start, end - start);
+        while (!part.empty() && part.front() == ' ')
+            part.erase(0, 1);
+        if (part.rfind("dssession=", 0) == 0)
+            return part.substr(10);
+        start = end + 1;
+    }
+    const std::size_t query = target.find('?');
+    if (query == std::string::npos)
+        return {};
+    const std::string q = target.substr(query + 1);
+    start = 0;
+    while (start < q.size()) {
+        std::size_t end = q.find('&', start);
+        if (end == std::string::npos)
+            end = q.size();
+        const std::string part = q.substr(start, end - start);
+        for (const char *key : {"sid=", "SESSIONID="})
+            if (part.rfind(key, 0) == 0)
+                return QByteArray::fromPercentEncoding(QByteArray::fromStdString(part.substr(std::strlen(key))))
+                    .toStdString();
+        start = end + 1;
+    }
+    return {};
+}
+
+// The answer DataSnap clients know for a missing, unknown or expired session: the JavaScript
+// client looks for the SessionExpired key, others read the error text.
+std::string sessionExpiredBody()
+{
+    return R"({"error":"SessionExpired","SessionExpired":"The specified session has expired due to inactivity or)"
+           R"( was an invalid Session ID"})";
+}
+
+// One line on stderr for a fault the caller is not told about. The request is named by its
+// method (or path) only: path inputs may hold a password.
+void logFault(const std::string &request, const char *detail)
+{
+    const std::string when = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
+    std::fprintf(stderr, "%s HATA %s: %s\n", when.c_str(), request.c_str(), detail);
+}
+
+bool isCloseSession(const std::string &target)
+{
+    const std::string path = target.substr(0, target.find('?'));
+    return path == "/datasnap/rest/CloseSession" || path == "/datasnap/rest/CloseSession/";
 }
 
 } // namespace
 
-void answerDataSnap(const std::string &target, const std::string &verb, const std::string &body, int &status,
-                    std::string &answer)
+DataSnapAnswer answerDataSnap(const std::string &target, const std::string &verb, const std::string &body,
+                              const std::string &pragma)
 {
-    status = 500;
+    DataSnapAnswer answer;
+    const std::string session = requestSession(target, pragma);
     try {
-        const DataSnapRequest request = readDataSnapRequest(target, verb, body);
+        if (isCloseSession(target)) {
+            answer.method = "CloseSession";
+            if (session.empty() || !sessions::close(session)) {
+                answer.status = 400;
+                answer.body = errorBody(QStringLiteral("Oturum yok"));
+                return answer;
+            }
+            answer.status = 200;
+            answer.reason = R"({"result":[true]})";
+            answer.body = answer.reason;
+            return answer;
+        }
+        DataSnapRequest request = readDataSnapRequest(target, verb, body);
+        answer.method = request.method->name.toStdString();
+        const bool login = request.method->name == QLatin1StringView(LoginMethod);
+        if (!login) {
+            const std::optional<Caller> caller = sessions::find(session);
+            if (!caller) {
+                answer.status = 403;
+                answer.body = sessionExpiredBody();
+                return answer;
+            }
+            request.call.setCaller(*caller);
+            answer.session = session;
+        }
         ResultWriter result;
         request.method->run(request.call, result);
-        answer = result.finish();
-        status = verb == "PUT" ? 201 : 200;
+        if (login)
+            answer.session = sessions::open(request.call.text(0));
+        answer.body = result.finish();
+        answer.status = verb == "PUT" ? 201 : 200;
     } catch (const RequestError &e) {
-        status = e.status();
-        answer = errorBody(e.text());
+        answer.status = e.status();
+        answer.body = errorBody(e.text());
     } catch (const CallError &e) {
-        answer = errorBody(e.text());
+        answer.status = 500;
+        answer.body = errorBody(e.text());
     } catch (const std::exception &e) {
-        answer = errorBody(QString::fromUtf8(e.what()));
+        // The database's or the library's own words stay in the server's log.
+        logFault(answer.method.empty() ? target.substr(0, target.find('?')) : answer.method, e.what());
+        answer.status = 500;
+        answer.body = errorBody(QStringLiteral("Sunucu hatası, işlem yapılmadı"));
     }
+    return answer;
 }
 
 // The library listens with a backlog of 5: when more clients connect at once, the kernel drops
@@ -71,6 +157,7 @@ DealerServer::DealerServer(const QString &databasePath) : DealerServer(databaseP
 DealerServer::DealerServer(const QString &databasePath, const Options &options) : d(std::make_unique<Impl>())
 {
     Db::setPath(databasePath);
+    sessions::ensureTable();
     const int threads = options.threads;
     d->http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     d->http.set_read_timeout(options.timeoutSeconds, 0);
@@ -82,21 +169,13 @@ DealerServer::DealerServer(const QString &databasePath, const Options &options) 
     d->http.set_payload_max_length(options.maxBodyBytes);
 
     const auto datasnap = [](const httplib::Request &req, httplib::Response &res) {
-        int status = 500;
-        std::string answer;
-        answerDataSnap(req.target, req.method, req.body, status, answer);
-        res.status = status;
-        if (status >= 200 && status < 300) {
-            std::string session;
-            const std::string pragma = req.get_header_value("Pragma");
-            if (const auto at = pragma.find("dssession="); at != std::string::npos)
-                session = pragma.substr(at + 10, pragma.find(',', at) - at - 10);
-            if (session.empty())
-                session = newSessionId();
-            res.set_header("Pragma", "dssession=" + session + ",dssessionexpires=1200000");
-        }
+        DataSnapAnswer answer = answerDataSnap(req.target, req.method, req.body, req.get_header_value("Pragma"));
+        res.status = answer.status;
+        if (answer.status >= 200 && answer.status < 300 && !answer.session.empty())
+            res.set_header("Pragma",
+                           "dssession=" + answer.session + ",dssessionexpires=" + std::to_string(sessions::TimeoutMs));
         // A broad search answers tens of megabytes: handed over, not copied.
-        res.body = std::move(answer);
+        res.body = std::move(answer.body);
         res.set_header("Content-Type", "application/json");
     };
     for (const char *pattern : {"/datasnap/.*", "/datasnap"}) {

@@ -38,10 +38,23 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+/// The answer to one DataSnap REST request.
+struct DataSnapAnswer
+{
+    int status = 500;
+    std::string reason; ///< a reason phrase of its own (CloseSession's), else empty
+    std::string body;   ///< {"result":[...]} or {"error":...}
+    std::string method; ///< the method called, for the log ("" when the request named none)
+    /// The session the answer names in "Pragma: dssession=…" (successful calls only).
+    std::string session;
+};
+
 /// Answers one DataSnap REST request: the raw request target (path as sent, query included),
-/// the HTTP verb and the body. Fills status and body ({"result":[...]} or {"error":...}).
-/// Exposed for tests of the protocol without sockets.
-void answerDataSnap(const std::string &target, const std::string &verb, const std::string &body, int &status,
-                    std::string &answer);
+/// the HTTP verb, the body and the request's Pragma header. Every call but the login
+/// (BuyukGetir, which issues a session) must name a valid session, in Pragma or as ?sid= /
+/// ?SESSIONID=; otherwise the answer is 403 {"error":"SessionExpired"}. /datasnap/rest/CloseSession/
+/// ends the named session. Exposed for tests of the protocol without sockets.
+DataSnapAnswer answerDataSnap(const std::string &target, const std::string &verb, const std::string &body,
+                              const std::string &pragma);
 
 } // namespace dealer

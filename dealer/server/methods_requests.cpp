@@ -6,6 +6,13 @@
 namespace dealer {
 namespace {
 
+// A machine asks for its own account only.
+void requireOwnMachine(const MethodCall &call, const QString &machineId)
+{
+    if (machineId.trimmed() != call.caller().machineId)
+        throw NotAllowed();
+}
+
 // The position of `sifre` among the mail methods' values.
 constexpr int PasswordValue = 13;
 
@@ -13,6 +20,7 @@ constexpr int PasswordValue = 13;
 // change request keeps the wanted password: the dealer's staff read it from these rows.
 void storeMail(const MethodCall &call, const QString &kind, bool withSubject)
 {
+    requireOwnMachine(call, call.text(0));
     QVariantList values{kind};
     for (int i = 0; i < 16; ++i) {
         const QString value = call.text(i);
@@ -35,13 +43,14 @@ void addRequestMethods(Catalogue &c)
 {
     c.add(QStringLiteral("MobilCariBilgisiGetir"), 2, [](const MethodCall &call, ResultWriter &out) {
         // Found by the machine identifier; an unknown machine gets an empty record, never none.
+        requireOwnMachine(call, call.text(1));
         TMobilCariBilgisi m;
         m.SetBILGISAYARID(call.text(1));
         QSqlQuery q = Db::current().exec(
             QStringLiteral("SELECT cu.carino, cu.carikod, cu.cariadi, cu.ozelkod, cu.anagrup, cu.altgrup, cu.adres1,"
                            " cu.adres2, cu.ilce, cu.il, cu.ulke, cu.tel1, cu.tel2, cu.fax1, cu.fax2, cu.gsm, cu.email,"
                            " cu.yetkili, cu.vergidairesi, cu.vergino, COALESCE(r.adi, ''), COALESCE(r.telefon, ''),"
-                           " COALESCE(r.mail, ''), m.adi, m.sifre, COALESCE(m.kullanicimail, cu.email),"
+                           " COALESCE(r.mail, ''), m.adi, '', COALESCE(m.kullanicimail, cu.email),"
                            " (SELECT COALESCE(SUM(borc), 0) FROM documents d WHERE d.carino = cu.carino),"
                            " (SELECT COALESCE(SUM(alacak), 0) FROM documents d WHERE d.carino = cu.carino)"
                            " FROM machines m JOIN customers cu ON cu.carino = m.carino LEFT JOIN representatives r"
@@ -73,7 +82,7 @@ void addRequestMethods(Catalogue &c)
             m.SetSATICITELEFON(s(21));
             m.SetSATICIMAIL(s(22));
             m.SetKULLANICIADI(s(23));
-            m.SetSIFRE(s(24));
+            // The password leaves the server only in the login's answer.
             m.SetMAIL(s(25));
             m.SetTLBORC(q.value(26).toDouble());
             m.SetTLALACAK(q.value(27).toDouble());
