@@ -347,7 +347,7 @@ int main(int argc, char *argv[])
     }
 
     dealer::DealerServer::Options options;
-    options.threads = ServerThreads;
+    options.maxConnectionsPerAddress = 4 * ServerThreads; // every client here comes from 127.0.0.1
     dealer::DealerServer server(file, options);
     if (!server.bind(u"127.0.0.1"_s, 0)) {
         std::fprintf(stderr, "cannot bind 127.0.0.1\n");

@@ -1,6 +1,7 @@
 #include "dealerserver.h"
 
 #include "db.h"
+#include "httpserver.h"
 #include "request.h"
 #include "sessions.h"
 #include "webpages.h"
@@ -10,9 +11,6 @@
 #include <QJsonObject>
 #include <cstdio>
 #include <cstring>
-#include <httplib.h>
-#include <sys/socket.h>
-#include <thread>
 
 namespace dealer {
 namespace {
@@ -136,78 +134,83 @@ DataSnapAnswer answerDataSnap(const std::string &target, const std::string &verb
     return answer;
 }
 
-// The library listens with a backlog of 5: when more clients connect at once, the kernel drops
-// the surplus connections after the client believes it is connected, and their first request
-// fails. Listening again on the bound socket only widens the queue.
-class HttpServer final : public httplib::Server
+namespace {
+
+// A /datasnap request through the HTTP layer.
+void answerDataSnapRequest(const HttpRequest &request, HttpResponse &response)
 {
-public:
-    void widenListenQueue() { ::listen(svr_sock_, SOMAXCONN); }
-};
+    DataSnapAnswer answer = answerDataSnap(request.target, request.verb, request.body, request.header("pragma"));
+    response.status = answer.status;
+    response.reason = std::move(answer.reason);
+    if (answer.status >= 200 && answer.status < 300 && !answer.session.empty())
+        response.headers["Pragma"] =
+            "dssession=" + answer.session + ",dssessionexpires=" + std::to_string(sessions::TimeoutMs);
+    // A broad search answers tens of megabytes: handed over, not copied.
+    response.body = std::move(answer.body);
+    // Logged by method name: the path may carry a password as an input.
+    response.logName = answer.method.empty() ? std::string("/datasnap") : answer.method;
+}
+
+// 200 "ok" while the database answers a trivial query, 503 otherwise.
+void answerHealth(HttpResponse &response)
+{
+    response.contentType = "text/plain";
+    try {
+        if (Db::current().scalar(QStringLiteral("SELECT 1")).toInt() == 1) {
+            response.body = "ok";
+            return;
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s HATA /health: %s\n",
+                     QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString().c_str(), e.what());
+    }
+    response.status = 503;
+    response.body = "veritabanı cevap vermiyor";
+}
+
+HttpServer::Limits limitsOf(const DealerServer::Options &o)
+{
+    HttpServer::Limits l;
+    l.workers = o.workers;
+    l.ioThreads = o.ioThreads;
+    l.headTimeout = std::chrono::milliseconds(o.headTimeoutMs);
+    l.idleTimeout = std::chrono::milliseconds(o.idleTimeoutMs);
+    l.bodyBytesPerSecond = o.bodyBytesPerSecond;
+    l.writeTimeout = std::chrono::milliseconds(o.writeTimeoutMs);
+    l.maxBodyBytes = o.maxBodyBytes;
+    l.maxConnectionsPerAddress = o.maxConnectionsPerAddress;
+    l.maxConnections = o.maxConnections;
+    l.maxQueuedRequests = o.maxQueuedRequests;
+    l.requestLog = o.requestLog;
+    return l;
+}
+
+} // namespace
 
 struct DealerServer::Impl
 {
+    explicit Impl(const Options &options)
+        : http(limitsOf(options), [](const HttpRequest &request, HttpResponse &response) {
+              if (request.path == "/datasnap" || request.path.rfind("/datasnap/", 0) == 0)
+                  return answerDataSnapRequest(request, response);
+              if (request.path == "/health" && request.verb == "GET")
+                  return answerHealth(response);
+              if (answerWebPage(request, response))
+                  return;
+              response.status = 404;
+              response.body = errorBody(QStringLiteral("Sayfa bulunamadı: ") + QString::fromStdString(request.path));
+          })
+    {}
     HttpServer http;
-    std::thread thread;
-    int port = 0;
 };
 
 DealerServer::DealerServer(const QString &databasePath) : DealerServer(databasePath, Options()) {}
 
-DealerServer::DealerServer(const QString &databasePath, const Options &options) : d(std::make_unique<Impl>())
+DealerServer::DealerServer(const QString &databasePath, const Options &options)
 {
     Db::setPath(databasePath);
     sessions::ensureTable();
-    const int threads = options.threads;
-    d->http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    d->http.set_read_timeout(options.timeoutSeconds, 0);
-    d->http.set_write_timeout(options.timeoutSeconds, 0);
-    d->http.set_keep_alive_timeout(10);
-    // The answer goes out as two writes (headers, then body); with Nagle's algorithm the body
-    // waits for the client's delayed acknowledgement of the headers, about 40 ms per call.
-    d->http.set_tcp_nodelay(true);
-    d->http.set_payload_max_length(options.maxBodyBytes);
-
-    const auto datasnap = [](const httplib::Request &req, httplib::Response &res) {
-        DataSnapAnswer answer = answerDataSnap(req.target, req.method, req.body, req.get_header_value("Pragma"));
-        res.status = answer.status;
-        if (answer.status >= 200 && answer.status < 300 && !answer.session.empty())
-            res.set_header("Pragma",
-                           "dssession=" + answer.session + ",dssessionexpires=" + std::to_string(sessions::TimeoutMs));
-        // A broad search answers tens of megabytes: handed over, not copied.
-        res.body = std::move(answer.body);
-        res.set_header("Content-Type", "application/json");
-    };
-    for (const char *pattern : {"/datasnap/.*", "/datasnap"}) {
-        d->http.Get(pattern, datasnap);
-        d->http.Post(pattern, datasnap);
-        d->http.Put(pattern, datasnap);
-        d->http.Delete(pattern, datasnap);
-    }
-    addWebPages(d->http);
-
-    // Requests refused by the HTTP layer itself (too large, malformed) still get a clear text.
-    d->http.set_error_handler([](const httplib::Request &req, httplib::Response &res) {
-        if (!res.body.empty())
-            return;
-        QString text = QStringLiteral("HTTP %1").arg(res.status);
-        if (res.status == 413)
-            text = QStringLiteral("İstek çok büyük");
-        else if (res.status == 404)
-            text = QStringLiteral("Sayfa bulunamadı: ") + QString::fromStdString(req.path);
-        res.set_content(errorBody(text), "application/json");
-    });
-    d->http.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr ep) {
-        QString text = QStringLiteral("Sunucu hatası");
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception &e) {
-            text = QString::fromUtf8(e.what());
-        } catch (...) {
-        }
-        res.status = 500;
-        res.set_content(errorBody(text), "application/json");
-    });
+    d = std::make_unique<Impl>(options);
 }
 
 DealerServer::~DealerServer()
@@ -217,39 +220,32 @@ DealerServer::~DealerServer()
 
 bool DealerServer::bind(const QString &host, int port)
 {
-    const std::string h = host.toStdString();
-    if (port == 0)
-        d->port = d->http.bind_to_any_port(h);
-    else
-        d->port = d->http.bind_to_port(h, port) ? port : 0;
-    if (d->port <= 0)
-        return false;
-    d->http.widenListenQueue();
-    return true;
+    return d->http.bind(host.toStdString(), port);
 }
 
 int DealerServer::port() const
 {
-    return d->port;
+    return d->http.port();
 }
 
 void DealerServer::run()
 {
-    d->http.listen_after_bind();
+    d->http.run();
 }
 
 void DealerServer::start()
 {
-    d->thread = std::thread([this] { run(); });
-    while (!d->http.is_running())
-        std::this_thread::yield();
+    d->http.start();
 }
 
 void DealerServer::stop()
 {
     d->http.stop();
-    if (d->thread.joinable())
-        d->thread.join();
+}
+
+int DealerServer::openConnections() const
+{
+    return d->http.openConnections();
 }
 
 } // namespace dealer

@@ -5,17 +5,27 @@
 
 namespace dealer {
 
-/// The substitute dealer server: DataSnap REST calls under /datasnap/rest/TServerMethods1/
-/// and the dealer's web addresses (/ip, /formmailgonder.aspx, /odeme, /, /exe/TarvelSetup.exe),
-/// on a pool of threads with read/write time-outs and a request-size limit.
+/// The substitute dealer server: DataSnap REST calls under /datasnap/rest/TServerMethods1/,
+/// GET /health and the dealer's web addresses (/ip, /formmailgonder.aspx, /odeme, /,
+/// /exe/TarvelSetup.exe), on an event-driven HTTP layer (a connection costs no thread) with the
+/// method calls on a bounded pool of worker threads. One line per request on stderr.
 class DealerServer
 {
 public:
+    /// The HTTP layer's limits and threads (see HttpServer for what each bounds).
     struct Options
     {
-        int threads = 64;                   // keep-alive clients each hold a thread while connected
-        int timeoutSeconds = 30;            // read and write time-out per request
-        std::size_t maxBodyBytes = 1 << 20; // larger requests are refused
+        int workers = 8;   ///< method calls at once: SQLite has one writer, readers in WAL
+        int ioThreads = 1; ///< threads that wait on every connection
+        int headTimeoutMs = 10000;
+        int idleTimeoutMs = 10000;
+        std::size_t bodyBytesPerSecond = 32 * 1024; ///< the body's time: head time-out + size / this
+        int writeTimeoutMs = 30000;                 ///< plus one second per 64 KiB of answer
+        std::size_t maxBodyBytes = 1 << 20;
+        int maxConnectionsPerAddress = 64;
+        int maxConnections = 2000;
+        int maxQueuedRequests = 1000;
+        bool requestLog = true;
     };
 
     explicit DealerServer(const QString &databasePath);
@@ -32,6 +42,8 @@ public:
     /// Serves on a thread of its own (tests).
     void start();
     void stop();
+    /// Connections open now (tests).
+    int openConnections() const;
 
 private:
     struct Impl;

@@ -1,6 +1,7 @@
 // The dealer server over real HTTP on 127.0.0.1, with a seeded temporary database, called
 // through the client's own proxy.
 
+#include "dealer/server/db.h"
 #include "dealer/server/schema.h"
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/dsconnection.h"
@@ -9,15 +10,23 @@
 #include "server/proxim.h"
 #include "support/loopbackdealer.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QTest>
 #include <functional>
 #include <httplib.h>
 #include <map>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using datasnap::DataSnapConnection;
@@ -109,6 +118,9 @@ private slots:
     void crossCustomerRefused();
     void claimedTypeWidensNothing();
     void clientLogsInAgainAfterRestart();
+    void slowClientsDoNotStarveOthers();
+    void connectionLimits();
+    void healthAndRequestLog();
 
 private:
     // Everything a refused call must leave as it was.
@@ -740,7 +752,7 @@ void TestDealer::sessions()
     if (session == u"closed") {
         auto closed = http.Get("/datasnap/rest/CloseSession/", headers);
         QVERIFY(closed && closed->status == 200);
-        QCOMPARE(closed->body, std::string(R"({"result":[true]})"));
+        QCOMPARE(closed->reason, std::string(R"({"result":[true]})")); // as DataSnap answers it
         auto again = http.Get("/datasnap/rest/CloseSession/", headers);
         QVERIFY(again && again->status == 400);
     }
@@ -789,16 +801,17 @@ void TestDealer::crossCustomerRefused_data()
     boss.SetSirano(manager.Sirano());
     const double day = QDate(1899, 12, 30).daysTo(QDate::currentDate());
 
+    const TSonucBilgisi mine = customer;
     QTest::addColumn<Attack>("attack");
     const auto row = [](const char *name, Attack attack) { QTest::newRow(name) << attack; };
     row("SepetHepsiniSil, record's CARINO", [=](auto &p) { p.SepetHepsiniSil(theirs); });
     row("SepetSatirSil, record's CARINO", [=](auto &p) { p.SepetSatirSil(theirs, line, u"x"_s); });
     row("SepetSecimGuncelle, line number", [=](auto &p) { p.SepetSecimGuncelle(line, 0); });
     row("SepetEkle2, carino",
-        [=](auto &p) { p.SepetEkle2(customer, victim, 5, QString(), QString(), 1, 20, 1, 0, 0, 0, 0, 0, 0); });
+        [=](auto &p) { p.SepetEkle2(mine, victim, 5, QString(), QString(), 1, 20, 1, 0, 0, 0, 0, 0, 0); });
     row("SepetGuncelle2, carino",
-        [=](auto &p) { p.SepetGuncelle2(customer, victim, 5, QString(), QString(), 9, 20, 1, 0, 0, line, 0, 0, 0); });
-    row("SiparisKaydet, carino", [=](auto &p) { p.SiparisKaydet(customer, victim, 1, 1, QString(), 0, 1); });
+        [=](auto &p) { p.SepetGuncelle2(mine, victim, 5, QString(), QString(), 9, 20, 1, 0, 0, line, 0, 0, 0); });
+    row("SiparisKaydet, carino", [=](auto &p) { p.SiparisKaydet(mine, victim, 1, 1, QString(), 0, 1); });
     row("BakiyeFiyatDegistir, manager's record",
         [=](auto &p) { p.BakiyeFiyatDegistir(boss, 0, 0, stokhar, 1, 1, QString(), 0.01, 0); });
     row("BakiyeDegistir, foreign line", [=](auto &p) { p.BakiyeDegistir(boss, 0, 0, stokhar, 1, 1, QString()); });
@@ -905,6 +918,158 @@ void TestDealer::clientLogsInAgainAfterRestart()
     stranger.Open();
     QVERIFY_THROWS_EXCEPTION(datasnap::SessionExpired, TServerMethods1Client(&stranger).SepetVer2(1));
     logins.clear(); // their connections point at the old server
+}
+
+namespace {
+
+// A raw loopback socket for clients that misbehave.
+int rawSocket(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the server has closed the socket (a read gives end of file or an error at once).
+bool closedByServer(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0)
+        return false;
+    char buffer[512];
+    return ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0 || (p.revents & (POLLHUP | POLLERR));
+}
+
+} // namespace
+
+void TestDealer::slowClientsDoNotStarveOthers()
+{
+    // A server of its own with short limits, so the test stays short; every socket is on
+    // 127.0.0.1, so the per-address limit is raised.
+    dealer::DealerServer::Options options;
+    options.headTimeoutMs = 3000;
+    options.idleTimeoutMs = 3000;
+    options.maxConnectionsPerAddress = 1000;
+    options.requestLog = false;
+    dealer::DealerServer slow(server.databasePath(), options);
+    QVERIFY(slow.bind(u"127.0.0.1"_s, 0));
+    slow.start();
+
+    // 200 clients that send one header byte every half second, 100 that send nothing, one that
+    // announces a body of 1 GiB.
+    std::vector<int> trickling, silent;
+    for (int i = 0; i < 200; ++i)
+        trickling.push_back(rawSocket(slow.port()));
+    for (int i = 0; i < 100; ++i)
+        silent.push_back(rawSocket(slow.port()));
+    QVERIFY(std::count(trickling.begin(), trickling.end(), -1) + std::count(silent.begin(), silent.end(), -1) == 0);
+    const int huge = rawSocket(slow.port());
+    const std::string hugeHead = "POST /datasnap/rest/TServerMethods1/%22SepetSayisi%22/ HTTP/1.1\r\nHost: x\r\n"
+                                 "Content-Length: 1073741824\r\n\r\n";
+    QCOMPARE(::send(huge, hugeHead.data(), hugeHead.size(), MSG_NOSIGNAL), ssize_t(hugeHead.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(closedByServer(huge), 2000); // refused as soon as the length is known
+
+    // Meanwhile a normal client's calls go through, each well within a second.
+    DataSnapConnection normal;
+    testsupport::pointAt(normal, slow.port());
+    normal.Open();
+    TServerMethods1Client p(&normal);
+    p.BuyukGetir(u"DEMO-MUSTERI"_s);
+    const char head[] = "GET /datasnap/rest/TServerMethods1/KargoVer/ HTTP/1.1\r\n";
+    QElapsedTimer elapsed;
+    elapsed.start();
+    double worstMs = 0;
+    for (int step = 0; step < 8; ++step) {
+        for (int fd : trickling)
+            ::send(fd, head + step, 1, MSG_NOSIGNAL);
+        QElapsedTimer call;
+        call.start();
+        QCOMPARE(p.KargoVer().rowCount(), 3);
+        worstMs = std::max(worstMs, double(call.nsecsElapsed()) / 1e6);
+        QTest::qWait(500);
+    }
+    QVERIFY2(worstMs < 1000, qPrintable(QString::number(worstMs)));
+    // Past the head's time-out the trickling and the silent clients are gone.
+    QTRY_VERIFY_WITH_TIMEOUT(slow.openConnections() <= 1, 5000);
+    for (int fd : trickling)
+        QVERIFY(closedByServer(fd));
+    QVERIFY(elapsed.elapsed() < 15000);
+    for (int fd : trickling)
+        ::close(fd);
+    for (int fd : silent)
+        ::close(fd);
+    ::close(huge);
+}
+
+void TestDealer::connectionLimits()
+{
+    dealer::DealerServer::Options options;
+    options.maxConnectionsPerAddress = 5;
+    options.requestLog = false;
+    dealer::DealerServer limited(server.databasePath(), options);
+    QVERIFY(limited.bind(u"127.0.0.1"_s, 0));
+    limited.start();
+    std::vector<int> held;
+    for (int i = 0; i < 5; ++i)
+        held.push_back(rawSocket(limited.port()));
+    QTRY_COMPARE(limited.openConnections(), 5);
+    // The sixth from the same address is answered 503 and closed.
+    httplib::Client http("127.0.0.1", limited.port());
+    auto refused = http.Get("/health");
+    QVERIFY(refused);
+    QCOMPARE(refused->status, 503);
+    for (int fd : held)
+        ::close(fd);
+    QTRY_COMPARE(limited.openConnections(), 0);
+    auto served = http.Get("/health");
+    QVERIFY(served && served->status == 200);
+}
+
+void TestDealer::healthAndRequestLog()
+{
+    httplib::Client http("127.0.0.1", server.port());
+    // One line per request on stderr: the method (never the path and its inputs), status,
+    // time and size. A password sent in the path does not appear.
+    QTemporaryFile log;
+    QVERIFY(log.open());
+    const int saved = ::dup(2);
+    ::dup2(log.handle(), 2);
+    auto health = http.Get("/health");
+    auto p = proxy();
+    p.MailGonserCari(u"DEMO-MUSTERI"_s, u"Şifre"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, u"GIZLI-SIFRE-42"_s, {},
+                     {});
+    QTest::qWait(200); // the line is written once the answer is out
+    ::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QVERIFY(health && health->status == 200);
+    QCOMPARE(health->body, std::string("ok"));
+    log.seek(0);
+    const QString lines = QString::fromUtf8(log.readAll());
+    QVERIFY2(lines.contains(u"GET /health 200 "_s), qPrintable(lines));
+    QVERIFY2(QRegularExpression(u"GET MailGonserCari 200 [0-9.]+ ms [0-9]+ B"_s).match(lines).hasMatch(),
+             qPrintable(lines));
+    QVERIFY2(!lines.contains(u"GIZLI"_s), qPrintable(lines));
+
+    // A database that cannot be opened any more (its file turned into a folder): 503.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"dealer.sqlite"_s);
+    dealer::DealerServer broken(file, dealer::DealerServer::Options());
+    QVERIFY(QFile::remove(file) && QDir().mkdir(file));
+    QVERIFY(broken.bind(u"127.0.0.1"_s, 0));
+    broken.start();
+    auto down = httplib::Client("127.0.0.1", broken.port()).Get("/health");
+    QVERIFY(down);
+    QCOMPARE(down->status, 503);
+    broken.stop();
+    dealer::Db::setPath(server.databasePath());
 }
 
 QTEST_MAIN(TestDealer)
