@@ -75,8 +75,10 @@ std::unique_ptr<DataSnapConnection> connectTo(int port)
     return connection;
 }
 
-// `clients` clients start together; client c asks texts[(c + k) % n] for k < perClient.
-Latencies runClients(int port, const TSonucBilgisi &session, const QStringList &texts, int clients, int perClient)
+// `clients` clients start together, each on a clone of the logged-in connection (sharing its
+// session); client c asks texts[(c + k) % n] for k < perClient.
+Latencies runClients(const DataSnapConnection &program, const TSonucBilgisi &session, const QStringList &texts,
+                     int clients, int perClient)
 {
     Latencies all;
     std::mutex merge;
@@ -88,7 +90,8 @@ Latencies runClients(int port, const TSonucBilgisi &session, const QStringList &
             Latencies mine;
             std::unique_ptr<DataSnapConnection> connection;
             try {
-                connection = connectTo(port);
+                connection = program.Clone();
+                connection->Open();
             } catch (const datasnap::DataSnapError &e) {
                 ++mine.errors;
                 mine.firstError = e.text();
@@ -366,7 +369,7 @@ int main(int argc, char *argv[])
     }
     // Every server thread opens its database connection on its first request; do that before
     // timing anything (as many clients as threads, each holding one while connected).
-    runClients(server.port(), session, parts, ServerThreads, 1);
+    runClients(*connection, session, parts, ServerThreads, 1);
 
     constexpr int Crowd = 32;
     QList<Figures> index, naive;
@@ -382,9 +385,9 @@ int main(int argc, char *argv[])
                 QStringList repeated;
                 for (int r = 0; r < kind.repeatsAlone; ++r)
                     repeated << kind.texts;
-                f.alone = runClients(server.port(), session, repeated, 1, static_cast<int>(repeated.size()));
+                f.alone = runClients(*connection, session, repeated, 1, static_cast<int>(repeated.size()));
                 printRun(mode, kind, 1, f.alone);
-                f.crowd = runClients(server.port(), session, kind.texts, Crowd, kind.queriesPerClient);
+                f.crowd = runClients(*connection, session, kind.texts, Crowd, kind.queriesPerClient);
                 printRun(mode, kind, Crowd, f.crowd);
                 (likeScan ? naive : index) << f;
             }
