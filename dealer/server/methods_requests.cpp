@@ -42,21 +42,22 @@ void storeMail(const MethodCall &call, const QString &kind, bool withSubject)
 void addRequestMethods(Catalogue &c)
 {
     c.add(QStringLiteral("MobilCariBilgisiGetir"), 2, [](const MethodCall &call, ResultWriter &out) {
-        // Found by the machine identifier; an unknown machine gets an empty record, never none.
-        requireOwnMachine(call, call.text(1));
+        // Found by the machine identifier; an unknown machine gets an empty record, never none,
+        // and so does any machine but the session's own.
         TMobilCariBilgisi m;
         m.SetBILGISAYARID(call.text(1));
+        const bool own = call.text(1).trimmed() == call.caller().machineId;
         QSqlQuery q = Db::current().exec(
             QStringLiteral("SELECT cu.carino, cu.carikod, cu.cariadi, cu.ozelkod, cu.anagrup, cu.altgrup, cu.adres1,"
                            " cu.adres2, cu.ilce, cu.il, cu.ulke, cu.tel1, cu.tel2, cu.fax1, cu.fax2, cu.gsm, cu.email,"
                            " cu.yetkili, cu.vergidairesi, cu.vergino, COALESCE(r.adi, ''), COALESCE(r.telefon, ''),"
-                           " COALESCE(r.mail, ''), m.adi, '', COALESCE(m.kullanicimail, cu.email),"
+                           " COALESCE(r.mail, ''), m.adi, m.sifre, COALESCE(m.kullanicimail, cu.email),"
                            " (SELECT COALESCE(SUM(borc), 0) FROM documents d WHERE d.carino = cu.carino),"
                            " (SELECT COALESCE(SUM(alacak), 0) FROM documents d WHERE d.carino = cu.carino)"
                            " FROM machines m JOIN customers cu ON cu.carino = m.carino LEFT JOIN representatives r"
                            " ON r.saticino = cu.saticino WHERE m.bilgisayarid = ?"),
             {call.text(1).trimmed()});
-        if (q.next()) {
+        if (own && q.next()) {
             const auto s = [&q](int i) { return q.value(i).toString(); };
             m.SetCARINO(q.value(0).toInt());
             m.SetCARIKOD(s(1));
@@ -82,7 +83,7 @@ void addRequestMethods(Catalogue &c)
             m.SetSATICITELEFON(s(21));
             m.SetSATICIMAIL(s(22));
             m.SetKULLANICIADI(s(23));
-            // The password leaves the server only in the login's answer.
+            m.SetSIFRE(s(24));
             m.SetMAIL(s(25));
             m.SetTLBORC(q.value(26).toDouble());
             m.SetTLALACAK(q.value(27).toDouble());

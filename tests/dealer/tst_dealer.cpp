@@ -509,8 +509,10 @@ void TestDealer::requestsAreStored()
     QVERIFY(account);
     QCOMPARE(account->CARINO(), 1);
     QVERIFY(!account->ADRES1().isEmpty());
-    QCOMPARE(account->SIFRE(), QString());                                  // the password leaves only with the login
     QVERIFY(as(u"BILINMEYEN"_s).MobilCariBilgisiGetir(0, u"BILINMEYEN"_s)); // never no record
+    // Another machine's account (and password) is not the caller's: an empty record.
+    const std::optional<TMobilCariBilgisi> other = p.MobilCariBilgisiGetir(0, u"DEMO-SATICI"_s);
+    QVERIFY(other && other->CARINO() == 0 && other->SIFRE().isEmpty() && other->KULLANICIADI().isEmpty());
 
     QCOMPARE(p.MailGonserCariNormal(u"DEMO-MUSTERI"_s, u"Fatura hakkında"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s,
                                     u"F"_s, u"G"_s, u"H"_s, u"I"_s, u"J"_s, u"K"_s, u"L"_s, u"M"_s, QString(),
@@ -840,7 +842,6 @@ void TestDealer::crossCustomerRefused_data()
         qint64 size = 0;
         p.RaporGetir(6, 6, 0, victim, u"."_s, day - 30, day, size);
     });
-    row("MobilCariBilgisiGetir, another machine", [](auto &p) { p.MobilCariBilgisiGetir(0, u"DEMO-SATICI"_s); });
     row("MailGonserCari, another machine", [](auto &p) {
         p.MailGonserCari(u"DEMO-SATICI"_s, u"x"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
     });
