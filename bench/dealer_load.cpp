@@ -220,6 +220,7 @@ public:
     {
         try {
             m_connection = connectTo(port);
+            proxy().BuyukGetir(machineId(m_index)); // every call needs the login's session
             const Cart actual = serverCart();
             std::vector<int> fresh;
             for (const int idno : orderNumbers())

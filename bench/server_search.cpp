@@ -75,8 +75,10 @@ std::unique_ptr<DataSnapConnection> connectTo(int port)
     return connection;
 }
 
-// `clients` clients start together; client c asks texts[(c + k) % n] for k < perClient.
-Latencies runClients(int port, const TSonucBilgisi &session, const QStringList &texts, int clients, int perClient)
+// `clients` clients start together, each on a clone of the logged-in connection (sharing its
+// session); client c asks texts[(c + k) % n] for k < perClient.
+Latencies runClients(const DataSnapConnection &program, const TSonucBilgisi &session, const QStringList &texts,
+                     int clients, int perClient)
 {
     Latencies all;
     std::mutex merge;
@@ -88,7 +90,8 @@ Latencies runClients(int port, const TSonucBilgisi &session, const QStringList &
             Latencies mine;
             std::unique_ptr<DataSnapConnection> connection;
             try {
-                connection = connectTo(port);
+                connection = program.Clone();
+                connection->Open();
             } catch (const datasnap::DataSnapError &e) {
                 ++mine.errors;
                 mine.firstError = e.text();
@@ -224,11 +227,9 @@ Breakdown breakdown(DataSnapConnection &connection, const TSonucBilgisi &session
     call.addString(text);
     call.addJson(session.toJson());
     const std::string target = call.path().toStdString(), body = call.body().toStdString();
+    const std::string pragma = "dssession=" + connection.sessionId().toStdString();
     std::string answer;
-    b.server = medianOf5([&] {
-        int status = 0;
-        dealer::answerDataSnap(target, "POST", body, status, answer);
-    });
+    b.server = medianOf5([&] { answer = dealer::answerDataSnap(target, "POST", body, pragma).body; });
     b.megabytes = static_cast<double>(answer.size()) / 1e6;
     dataset::Table table;
     b.decoding = medianOf5([&] { table = datasnap::ResultReader(answer).readTable(); });
@@ -349,7 +350,7 @@ int main(int argc, char *argv[])
     }
 
     dealer::DealerServer::Options options;
-    options.threads = ServerThreads;
+    options.maxConnectionsPerAddress = 4 * ServerThreads; // every client here comes from 127.0.0.1
     dealer::DealerServer server(file, options);
     if (!server.bind(u"127.0.0.1"_s, 0)) {
         std::fprintf(stderr, "cannot bind 127.0.0.1\n");
@@ -368,7 +369,7 @@ int main(int argc, char *argv[])
     }
     // Every server thread opens its database connection on its first request; do that before
     // timing anything (as many clients as threads, each holding one while connected).
-    runClients(server.port(), session, parts, ServerThreads, 1);
+    runClients(*connection, session, parts, ServerThreads, 1);
 
     constexpr int Crowd = 32;
     QList<Figures> index, naive;
@@ -384,9 +385,9 @@ int main(int argc, char *argv[])
                 QStringList repeated;
                 for (int r = 0; r < kind.repeatsAlone; ++r)
                     repeated << kind.texts;
-                f.alone = runClients(server.port(), session, repeated, 1, static_cast<int>(repeated.size()));
+                f.alone = runClients(*connection, session, repeated, 1, static_cast<int>(repeated.size()));
                 printRun(mode, kind, 1, f.alone);
-                f.crowd = runClients(server.port(), session, kind.texts, Crowd, kind.queriesPerClient);
+                f.crowd = runClients(*connection, session, kind.texts, Crowd, kind.queriesPerClient);
                 printRun(mode, kind, Crowd, f.crowd);
                 (likeScan ? naive : index) << f;
             }

@@ -91,7 +91,7 @@ const QList<Key> &keys()
              const auto n = number(v, 1, 1024);
              if (!n)
                  return QStringLiteral("threads 1 ile 1024 arasında olmalı: ") + v;
-             c.options.threads = int(*n);
+             c.options.workers = int(*n);
              return QString();
          }},
         {"limits", "request_timeout",
@@ -99,7 +99,7 @@ const QList<Key> &keys()
              const auto n = number(v, 1, 3600);
              if (!n)
                  return QStringLiteral("request_timeout 1 ile 3600 saniye arasında olmalı: ") + v;
-             c.options.timeoutSeconds = int(*n);
+             c.options.headTimeoutMs = c.options.writeTimeoutMs = int(*n) * 1000;
              return QString();
          }},
         {"limits", "max_request_size",

@@ -13,9 +13,9 @@ namespace dealer {
 ///   address=127.0.0.1          an IPv4 or IPv6 address to listen on (0.0.0.0: every one)
 ///   port=9090                  0 picks a free port (printed when listening)
 ///   database=/var/lib/tarvel-dealer/dealer.sqlite   relative: to the file's folder
-///   threads=64                 worker threads
+///   threads=8                  worker threads for the method calls
 ///   [limits]
-///   request_timeout=30         seconds a request may take to arrive or its answer to leave
+///   request_timeout=10         seconds a request may take to arrive or its answer to leave
 ///   max_request_size=1M        larger requests are refused; bytes, or with a k, M or G suffix
 ///   [log]
 ///   level=info                 error | warning | info | debug

@@ -20,7 +20,7 @@ std::atomic<int> connectionCounter{0};
 
 [[noreturn]] void sqlFailed(const QSqlQuery &q, const QString &sql)
 {
-    throw CallError(QStringLiteral("Veritabanı hatası: %1 (%2)").arg(q.lastError().text(), sql.left(80)));
+    throw ServerFault(QStringLiteral("Veritabanı hatası: %1 (%2)").arg(q.lastError().text(), sql.left(200)));
 }
 
 } // namespace
@@ -55,7 +55,7 @@ Db::Db(const QString &connectionName) : m_name(connectionName)
     m_db.setDatabaseName(path());
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!m_db.open())
-        throw CallError(QStringLiteral("Veritabanı açılamadı: ") + m_db.lastError().text());
+        throw ServerFault(QStringLiteral("Veritabanı açılamadı: ") + m_db.lastError().text());
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -166,7 +166,7 @@ void Db::eachRow(const QString &sql, const QVariantList &values, const std::func
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
-        throw CallError(QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+        throw ServerFault(QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(statement, sqlite3_finalize);
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &v = values[i];
@@ -186,7 +186,7 @@ void Db::eachRow(const QString &sql, const QVariantList &values, const std::func
         }
         }
         if (rc != SQLITE_OK)
-            throw CallError(QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+            throw ServerFault(QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
     }
     for (;;) {
         const int rc = sqlite3_step(statement);
@@ -196,7 +196,7 @@ void Db::eachRow(const QString &sql, const QVariantList &values, const std::func
         }
         if (rc == SQLITE_DONE)
             return;
-        throw CallError(QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+        throw ServerFault(QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
     }
 }
 

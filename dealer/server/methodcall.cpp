@@ -24,14 +24,21 @@ void MethodCall::bad(int index, const char *expected) const
 
 QString MethodCall::text(int index) const
 {
-    if (inPath(index))
-        return m_segments[static_cast<std::size_t>(index)];
-    const QJsonValue &v = json(index);
-    if (v.isNull())
-        return QString();
-    if (!v.isString())
-        bad(index, "metin");
-    return v.toString();
+    QString value;
+    if (inPath(index)) {
+        value = m_segments[static_cast<std::size_t>(index)];
+    } else {
+        const QJsonValue &v = json(index);
+        if (v.isNull())
+            return QString();
+        if (!v.isString())
+            bad(index, "metin");
+        value = v.toString();
+    }
+    // A NUL would end the text early in SQLite's functions (a search would match everything).
+    if (value.contains(QChar(0)))
+        bad(index, "NUL karakteri içermeyen bir metin");
+    return value;
 }
 
 qint32 MethodCall::integer(int index) const
@@ -54,19 +61,34 @@ qint32 MethodCall::integer(int index) const
     return static_cast<qint32>(value);
 }
 
-double MethodCall::number(int index) const
+double MethodCall::number(int index, double min, double max) const
 {
+    double value = 0;
     if (inPath(index)) {
         bool ok = false;
-        const double value = m_segments[static_cast<std::size_t>(index)].toDouble(&ok);
-        if (!ok || !std::isfinite(value))
+        value = m_segments[static_cast<std::size_t>(index)].toDouble(&ok);
+        if (!ok)
             bad(index, "sayı");
-        return value;
+    } else {
+        const QJsonValue &v = json(index);
+        if (!v.isDouble())
+            bad(index, "sayı");
+        value = v.toDouble();
     }
-    const QJsonValue &v = json(index);
-    if (!v.isDouble())
-        bad(index, "sayı");
-    return v.toDouble();
+    if (!std::isfinite(value) || value < min || value > max)
+        throw CallError(QStringLiteral("%1: %2. parametre %3 ile %4 arasında bir sayı olmalı")
+                            .arg(m_method)
+                            .arg(index + 1)
+                            .arg(min, 0, 'g', 15)
+                            .arg(max, 0, 'g', 15));
+    return value;
+}
+
+QDate MethodCall::date(int index) const
+{
+    // TDateTime's own range: 0001-01-01 is day -693593, 9999-12-31 day 2958465.
+    const double days = number(index, -693593, 2958465.99999);
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(days)));
 }
 
 bool MethodCall::boolean(int index) const

@@ -2,6 +2,7 @@
 
 #include "server/baglantiu.h"
 
+#include <QDate>
 #include <QJsonValue>
 #include <QString>
 #include <optional>
@@ -19,6 +20,28 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
+/// A failure of the database (or anything else the caller cannot act on): its text goes to the
+/// server's log with the request, the caller gets only "Sunucu hatası, işlem yapılmadı".
+class ServerFault : public std::runtime_error
+{
+public:
+    explicit ServerFault(const QString &detail) : std::runtime_error(detail.toStdString()) {}
+    QString detail() const { return QString::fromUtf8(what()); }
+};
+
+/// Who is calling: the login the call's session was issued to, as the server's own records of
+/// it say (the machines table), never what the client sends in a record. A session of an
+/// unknown or inactive machine has no login (type -1): it may call only what needs none.
+struct Caller
+{
+    int sirano = 0;
+    int type = -1; ///< 1, 2 sales representatives (2 sees all and may change prices); 3..5 customers
+    int carino = 0;
+    int saticino = 0;
+    QString machineId;
+    bool isRepresentative() const { return type == 1 || type == 2; }
+};
+
 /// The inputs of one remote call in wire order: URL path segments (percent-decoded texts) and,
 /// from the first complex input on, JSON values of the body. Typed reads convert and check
 /// each input and throw CallError naming the parameter.
@@ -28,11 +51,18 @@ public:
     MethodCall(QString method, std::vector<QString> segments, std::vector<QJsonValue> bodyValues);
 
     const QString &method() const { return m_method; }
+    const Caller &caller() const { return m_caller; }
+    void setCaller(Caller caller) { m_caller = std::move(caller); }
     int inputCount() const { return static_cast<int>(m_segments.size() + m_body.size()); }
 
+    /// A text; one holding a NUL character is refused.
     QString text(int index) const;
     qint32 integer(int index) const;
-    double number(int index) const;
+    /// A finite number within [min, max].
+    double number(int index, double min = -1e15, double max = 1e15) const;
+    /// A day as a Delphi day count (0 = 1899-12-30; the fraction, the time of day, is dropped),
+    /// from 0001-01-01 to 9999-12-31.
+    QDate date(int index) const;
     bool boolean(int index) const;
     /// A session record argument; JSON null gives nothing.
     std::optional<TSonucBilgisi> session(int index) const;
@@ -43,6 +73,7 @@ private:
     [[noreturn]] void bad(int index, const char *expected) const;
 
     QString m_method;
+    Caller m_caller;
     std::vector<QString> m_segments;
     std::vector<QJsonValue> m_body;
 };

@@ -119,6 +119,7 @@ dataset::Table invoiceLines(int carino, int idno)
 void addAccountMethods(Catalogue &c)
 {
     c.add(QStringLiteral("OncekiSiparisler"), 1, [](const MethodCall &call, ResultWriter &out) {
+        requireInScope(call.caller(), call.integer(0));
         out.table(Db::current().table(
             QStringLiteral(
                 "SELECT o.carino, o.idno, o.tarih, 'TL', 1.0, o.verenid, COALESCE(k.adi, ''), COALESCE(d.adi, ''),"
@@ -141,12 +142,16 @@ void addAccountMethods(Catalogue &c)
              column("VERENINNOTU", FieldType::Memo), column("ALANNOTU", FieldType::Memo)}));
     });
     c.add(QStringLiteral("SiparisAyrintisi2"), 2, [](const MethodCall &call, ResultWriter &out) {
+        customerOrNone(call.caller(), call.integer(0));
+        requireOrderInScope(call.caller(), call.integer(1));
         out.table(Db::current().table(orderLinesSql(QStringLiteral("o.idno = ? AND (? = 0 OR o.carino = ?)")),
                                       {call.integer(1), call.integer(0), call.integer(0)}, orderLineColumns()));
     });
     c.add(QStringLiteral("SiparisAytintisiDip"), 2, [](const MethodCall &call, ResultWriter &out) {
         // The order is found by its number alone (the client sends customer 0); a missing order
         // gives an empty footer rather than no record.
+        customerOrNone(call.caller(), call.integer(0));
+        requireOrderInScope(call.caller(), call.integer(1));
         TSiparisDipAyrinti dip;
         QSqlQuery q = Db::current().exec(
             QStringLiteral("SELECT o.aciklama, o.durum, COALESCE(m.adi, cu.cariadi), COALESCE(f.adi, ''), o.alannotu,"
@@ -168,11 +173,13 @@ void addAccountMethods(Catalogue &c)
         out.rawJson(dip.toJson());
     });
     c.add(QStringLiteral("TumSiparislerVer"), 2, [](const MethodCall &call, ResultWriter &out) {
+        requireInScope(call.caller(), call.integer(0));
         out.table(Db::current().table(orderLinesSql(QStringLiteral("o.carino = ? AND (? = 0 OR l.stokno = ?)")),
                                       {call.integer(0), call.integer(1), call.integer(1)}, orderLineColumns()));
     });
     c.add(QStringLiteral("CariEkstreVer"), 1, [](const MethodCall &call, ResultWriter &out) {
         // In date order: the client adds the running balance in the order it receives.
+        requireInScope(call.caller(), call.integer(0));
         out.table(Db::current().table(
             QStringLiteral("SELECT carino, tarih, turadi, evrak, borc, alacak, kur, 0.0, ' ', idno, aciklama"
                            " FROM documents WHERE carino = ? ORDER BY tarih, idno"),
@@ -183,9 +190,13 @@ void addAccountMethods(Catalogue &c)
              column("BAKIYE", FieldType::Float), column("D", FieldType::String, 1), column("IDNO", FieldType::Integer),
              column("ACIKLAMA", FieldType::String, 200)}));
     });
-    c.add(QStringLiteral("FaturaGetir"), 2,
-          [](const MethodCall &call, ResultWriter &out) { out.table(invoiceLines(call.integer(0), call.integer(1))); });
+    c.add(QStringLiteral("FaturaGetir"), 2, [](const MethodCall &call, ResultWriter &out) {
+        customerOrNone(call.caller(), call.integer(0));
+        requireDocumentInScope(call.caller(), call.integer(1));
+        out.table(invoiceLines(call.integer(0), call.integer(1)));
+    });
     c.add(QStringLiteral("FaturaAltGetir"), 1, [](const MethodCall &call, ResultWriter &out) {
+        requireDocumentInScope(call.caller(), call.integer(0));
         out.table(Db::current().table(
             QStringLiteral("SELECT round(SUM(g), 2), round(SUM(g) - SUM(n), 2), round(SUM(n), 2), round(SUM(v), 2),"
                            " round(SUM(n), 2) + round(SUM(v), 2) FROM (SELECT i.miktar * i.birimfiyat AS g,"
@@ -198,6 +209,7 @@ void addAccountMethods(Catalogue &c)
              column("KDVDAHIL", FieldType::Float)}));
     });
     c.add(QStringLiteral("Tahsilat"), 1, [](const MethodCall &call, ResultWriter &out) {
+        requireDocumentInScope(call.caller(), call.integer(0));
         out.table(Db::current().table(
             QStringLiteral("SELECT d.tarih, c.turu, c.cins, c.evrakno, c.vade, c.tutar, 'TL', 1.0, c.aciklama, 0.0,"
                            " d.evrak, c.saat FROM collections c JOIN documents d ON d.idno = c.idno WHERE c.idno = ?"
@@ -211,11 +223,13 @@ void addAccountMethods(Catalogue &c)
              column("Saat", FieldType::String, 8)}));
     });
     c.add(QStringLiteral("SanalposSiranoVer"), 1, [](const MethodCall &call, ResultWriter &out) {
+        requireDocumentInScope(call.caller(), call.integer(0));
         const QVariant sirano =
             Db::current().scalar(QStringLiteral("SELECT sirano FROM pos_payments WHERE idno = ?"), {call.integer(0)});
         out.integer(sirano.isValid() ? sirano.toInt() : 0);
     });
     c.add(QStringLiteral("SAnalPosPdfVer"), 1, [](const MethodCall &call, ResultWriter &out) {
+        requirePosPaymentInScope(call.caller(), call.integer(0));
         QSqlQuery q = Db::current().exec(
             QStringLiteral("SELECT cu.carikod || ' ' || cu.cariadi, p.sirano, p.tarih, p.tutar, p.kart, p.onaykodu"
                            " FROM pos_payments p JOIN documents d ON d.idno = p.idno JOIN customers cu"
@@ -231,6 +245,7 @@ void addAccountMethods(Catalogue &c)
     });
     c.add(QStringLiteral("CariDurumVer"), 1, [](const MethodCall &call, ResultWriter &out) {
         const int carino = call.integer(0);
+        requireInScope(call.caller(), carino);
         requireCustomer(carino);
         const double balance = Db::current()
                                    .scalar(QStringLiteral("SELECT COALESCE(SUM(borc - alacak), 0) FROM documents"

@@ -62,9 +62,11 @@ void addCartMethods(Catalogue &c)
     c.add(QStringLiteral("SepetEkle2"), 14, [](const MethodCall &call, ResultWriter &out) {
         requireSession(call, 0);
         const int carino = call.integer(1);
+        requireInScope(call.caller(), carino);
         const int stokno = call.integer(2);
         const double quantity = call.number(5);
-        const int verenid = call.integer(9);
+        call.integer(9); // who gives the line is the caller's login, not what the client says
+        const int verenid = call.caller().sirano;
         Db &db = Db::current();
         db.transaction([&] {
             const PricedLine p = priceLine(carino, stokno, quantity);
@@ -97,6 +99,7 @@ void addCartMethods(Catalogue &c)
     c.add(QStringLiteral("SepetGuncelle2"), 14, [](const MethodCall &call, ResultWriter &out) {
         requireSession(call, 0);
         const int carino = call.integer(1);
+        requireInScope(call.caller(), carino);
         const double quantity = call.number(5);
         const int sirano = call.integer(10);
         Db &db = Db::current();
@@ -117,6 +120,8 @@ void addCartMethods(Catalogue &c)
         out.integer(1);
     });
     c.add(QStringLiteral("SepetVer2"), 1, [](const MethodCall &call, ResultWriter &out) {
+        const int carino = call.integer(0);
+        requireInScope(call.caller(), carino);
         QList<dataset::FieldDef> columns{
             column("SEC", FieldType::Integer),       column("VERILISTARIHI", FieldType::DateTime),
             column("SIRANO", FieldType::Integer),    column("SIPARISNO", FieldType::Integer),
@@ -136,32 +141,39 @@ void addCartMethods(Catalogue &c)
                                " JOIN customers cu ON cu.carino ="
                                " l.carino LEFT JOIN machines m ON m.sirano = l.verenid WHERE l.carino = ?"
                                " ORDER BY l.sirano"),
-            {call.integer(0)}, columns));
+            {carino}, columns));
     });
     c.add(QStringLiteral("SepetSatirSil"), 3, [](const MethodCall &call, ResultWriter &out) {
-        const TSonucBilgisi session = requireSession(call, 0);
+        const int carino = requireSession(call, 0).CARINO();
+        requireInScope(call.caller(), carino);
         Db &db = Db::current();
         db.transaction([&] {
-            db.exec(QStringLiteral("DELETE FROM cart WHERE sirano = ? AND carino = ?"),
-                    {call.integer(1), session.CARINO()});
+            db.exec(QStringLiteral("DELETE FROM cart WHERE sirano = ? AND carino = ?"), {call.integer(1), carino});
             db.exec(QStringLiteral("INSERT INTO cart_log (carino, sirano, aciklama, tarih) VALUES (?, ?, ?, ?)"),
-                    {session.CARINO(), call.integer(1), call.text(2), nowText()});
+                    {carino, call.integer(1), call.text(2), nowText()});
         });
         out.integer(1);
     });
     c.add(QStringLiteral("SepetHepsiniSil"), 1, [](const MethodCall &call, ResultWriter &out) {
-        const TSonucBilgisi session = requireSession(call, 0);
-        Db::current().exec(QStringLiteral("DELETE FROM cart WHERE carino = ?"), {session.CARINO()});
+        const int carino = requireSession(call, 0).CARINO();
+        requireInScope(call.caller(), carino);
+        Db::current().exec(QStringLiteral("DELETE FROM cart WHERE carino = ?"), {carino});
         out.integer(1);
     });
     c.add(QStringLiteral("SepetSecimGuncelle"), 2, [](const MethodCall &call, ResultWriter &) {
+        const int sirano = call.integer(0);
         const int mark = call.integer(1) == 1 ? 1 : 0;
-        Db::current().exec(QStringLiteral("UPDATE cart SET sec = ? WHERE sirano = ?"), {mark, call.integer(0)});
+        Db &db = Db::current();
+        const QVariant carino = db.scalar(QStringLiteral("SELECT carino FROM cart WHERE sirano = ?"), {sirano});
+        if (carino.isValid())
+            requireInScope(call.caller(), carino.toInt());
+        db.exec(QStringLiteral("UPDATE cart SET sec = ? WHERE sirano = ?"), {mark, sirano});
     });
     c.add(QStringLiteral("CariVadeGunGecmismiBul"), 1, [](const MethodCall &call, ResultWriter &out) {
         // Debts whose term has run out, less everything the customer has paid.
         Db &db = Db::current();
         const int carino = call.integer(0);
+        requireInScope(call.caller(), carino);
         const double overdue =
             db.scalar(QStringLiteral("SELECT COALESCE(SUM(borc), 0) FROM documents WHERE carino = ? AND"
                                      " julianday('now','localtime') - julianday(tarih) > vade"),
@@ -199,10 +211,12 @@ void addCartMethods(Catalogue &c)
     c.add(QStringLiteral("SiparisKaydet"), 7, [](const MethodCall &call, ResultWriter &out) {
         requireSession(call, 0);
         const int carino = call.integer(1);
+        requireInScope(call.caller(), carino);
         const int delivery = call.integer(2);
         const int cargoKind = call.integer(3);
         const QString note = call.text(4);
-        const int verenid = call.integer(5);
+        call.integer(5); // who gives the order is the caller's login
+        const int verenid = call.caller().sirano;
         const int company = call.integer(6);
         Db &db = Db::current();
         bool recorded = false;

@@ -169,7 +169,8 @@ void setNaiveStockSearch(bool naive)
 void addCatalogueMethods(Catalogue &c)
 {
     c.add(QStringLiteral("StokAraGetir"), 2, [](const MethodCall &call, ResultWriter &out) {
-        const TSonucBilgisi session = requireSession(call, 1);
+        // Priced for the customer the record names, once the caller may see that customer.
+        const int carino = customerOrNone(call.caller(), requireSession(call, 1).CARINO());
         if (naiveSearch) {
             // The baseline of the search benchmark: a plain scan of the stock table.
             QString like = foldTurkish(call.text(0)).trimmed();
@@ -184,22 +185,23 @@ void addCatalogueMethods(Catalogue &c)
                 conditions << QStringLiteral("s.%1 LIKE ? ESCAPE '\\'").arg(QLatin1StringView(name));
                 values << like;
             }
-            out.table(stockRows(u'(' + conditions.join(QStringLiteral(" OR ")) + u')', values, session.CARINO()));
+            out.table(stockRows(u'(' + conditions.join(QStringLiteral(" OR ")) + u')', values, carino));
             return;
         }
         const QString query = searchQuery(call.text(0));
         if (query.isEmpty()) {
-            out.table(stockRows(QStringLiteral("0"), {}, session.CARINO()));
+            out.table(stockRows(QStringLiteral("0"), {}, carino));
             return;
         }
         out.table(stockRows(QStringLiteral("s.stokno IN (SELECT rowid FROM stock_search WHERE stock_search MATCH ?)"),
-                            {query}, session.CARINO()));
+                            {query}, carino));
     });
     c.add(QStringLiteral("YenilerVer2"), 1, [](const MethodCall &call, ResultWriter &out) {
-        out.table(stockRows(QStringLiteral("s.yeni = 1"), {}, call.integer(0)));
+        out.table(stockRows(QStringLiteral("s.yeni = 1"), {}, customerOrNone(call.caller(), call.integer(0))));
     });
     c.add(QStringLiteral("KampanyaliVer2"), 2, [](const MethodCall &call, ResultWriter &out) {
-        out.table(stockRows(QStringLiteral("s.kampanya = 1 AND s.kampfiyat > 0"), {}, call.integer(0)));
+        out.table(stockRows(QStringLiteral("s.kampanya = 1 AND s.kampfiyat > 0"), {},
+                            customerOrNone(call.caller(), call.integer(0))));
     });
     c.add(QStringLiteral("AcilisEkranlarVer2"), 0, [](const MethodCall &, ResultWriter &out) {
         QSqlQuery q = Db::current().exec(
@@ -237,10 +239,9 @@ void addCatalogueMethods(Catalogue &c)
     c.add(QStringLiteral("BalonGetir"), 1, [](const MethodCall &call, ResultWriter &out) {
         // The counts the dealer's office keeps for the customer; none for a customer without them
         // (and for a representative before choosing one).
-        const TSonucBilgisi session = requireSession(call, 0);
+        const int carino = customerOrNone(call.caller(), requireSession(call, 0).CARINO());
         out.table(Db::current().table(
-            QStringLiteral("SELECT sepet, yeni, kampanya, duyuru, bakiye FROM notices WHERE carino = ?"),
-            {session.CARINO()},
+            QStringLiteral("SELECT sepet, yeni, kampanya, duyuru, bakiye FROM notices WHERE carino = ?"), {carino},
             {column("SEPET", FieldType::Integer), column("YENI", FieldType::Integer),
              column("KAMPANYA", FieldType::Integer), column("DUYURU", FieldType::Integer),
              column("BAKIYE", FieldType::Float)}));

@@ -6,6 +6,13 @@
 namespace dealer {
 namespace {
 
+// A machine asks for its own account only.
+void requireOwnMachine(const MethodCall &call, const QString &machineId)
+{
+    if (machineId.trimmed() != call.caller().machineId)
+        throw NotAllowed();
+}
+
 // The position of `sifre` among the mail methods' values.
 constexpr int PasswordValue = 13;
 
@@ -13,6 +20,7 @@ constexpr int PasswordValue = 13;
 // change request keeps the wanted password: the dealer's staff read it from these rows.
 void storeMail(const MethodCall &call, const QString &kind, bool withSubject)
 {
+    requireOwnMachine(call, call.text(0));
     QVariantList values{kind};
     for (int i = 0; i < 16; ++i) {
         const QString value = call.text(i);
@@ -34,9 +42,11 @@ void storeMail(const MethodCall &call, const QString &kind, bool withSubject)
 void addRequestMethods(Catalogue &c)
 {
     c.add(QStringLiteral("MobilCariBilgisiGetir"), 2, [](const MethodCall &call, ResultWriter &out) {
-        // Found by the machine identifier; an unknown machine gets an empty record, never none.
+        // Found by the machine identifier; an unknown machine gets an empty record, never none,
+        // and so does any machine but the session's own.
         TMobilCariBilgisi m;
         m.SetBILGISAYARID(call.text(1));
+        const bool own = call.text(1).trimmed() == call.caller().machineId;
         QSqlQuery q = Db::current().exec(
             QStringLiteral("SELECT cu.carino, cu.carikod, cu.cariadi, cu.ozelkod, cu.anagrup, cu.altgrup, cu.adres1,"
                            " cu.adres2, cu.ilce, cu.il, cu.ulke, cu.tel1, cu.tel2, cu.fax1, cu.fax2, cu.gsm, cu.email,"
@@ -47,7 +57,7 @@ void addRequestMethods(Catalogue &c)
                            " FROM machines m JOIN customers cu ON cu.carino = m.carino LEFT JOIN representatives r"
                            " ON r.saticino = cu.saticino WHERE m.bilgisayarid = ?"),
             {call.text(1).trimmed()});
-        if (q.next()) {
+        if (own && q.next()) {
             const auto s = [&q](int i) { return q.value(i).toString(); };
             m.SetCARINO(q.value(0).toInt());
             m.SetCARIKOD(s(1));

@@ -65,9 +65,9 @@ QList<dataset::FieldDef> customerRowColumns()
     return columns;
 }
 
-dataset::Table customers(const TSonucBilgisi &session, const QString &extra, const QVariantList &extraValues)
+dataset::Table customers(const Caller &caller, const QString &extra, const QVariantList &extraValues)
 {
-    const CustomerScope scope = customerScope(session, QStringLiteral("cu"));
+    const CustomerScope scope = customerScope(caller, QStringLiteral("cu"));
     QVariantList values = scope.values;
     values << extraValues;
     return Db::current().table(customerRowsSql(scope.condition + QStringLiteral(" AND ") + extra), values,
@@ -93,11 +93,6 @@ QString endOfDay(const QDate &day)
     return day.toString(Qt::ISODate) + QStringLiteral("T23:59:59.999");
 }
 
-QDate dayFrom(double dayCount)
-{
-    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(dayCount)));
-}
-
 struct BalanceLine
 {
     double ordered, delivered, unitPrice, netUnit, vat;
@@ -105,7 +100,7 @@ struct BalanceLine
 
 // The order line a balance change names, checked against the caller: a representative of type
 // 1 changes the lines of his own customers, type 2 of all, a customer only his own.
-BalanceLine balanceLine(const TSonucBilgisi &session, int sepetsirano, int siparissirano)
+BalanceLine balanceLine(const Caller &caller, int sepetsirano, int siparissirano)
 {
     QSqlQuery q = Db::current().exec(
         QStringLiteral("SELECT l.miktar, l.teslimedilen, l.birimfiyat, l.netbirimfiyat, l.kdv, o.carino"
@@ -114,7 +109,7 @@ BalanceLine balanceLine(const TSonucBilgisi &session, int sepetsirano, int sipar
         {siparissirano, sepetsirano, sepetsirano});
     if (!q.next())
         throw CallError(QStringLiteral("Sipariş satırı bulunamadı: %1").arg(siparissirano));
-    requireCustomerInScope(session, q.value(5).toInt());
+    requireInScope(caller, q.value(5).toInt());
     return {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
             q.value(4).toDouble()};
 }
@@ -130,20 +125,26 @@ void storeLine(int siparissirano, double quantity, double unitPrice, double netU
                         round2(net * vat / 100.0), siparissirano});
 }
 
-QByteArray customerReport(int report, int carino, const QString &rep, QDate from, QDate to)
+QByteArray customerReport(const Caller &caller, int report, int carino, const QString &rep, QDate from, QDate to)
 {
     Db &db = Db::current();
     const QString range = from.toString(QStringLiteral("dd.MM.yyyy")) +
                           (from == to ? QString() : QStringLiteral(" - ") + to.toString(QStringLiteral("dd.MM.yyyy")));
     if (report == 6 && carino == 0) {
-        // Receivables of all customers (of one representative unless the name is ".").
+        // Receivables of all customers (of one representative unless the name is "."), among
+        // those the caller may see.
+        const CustomerScope scope = customerScope(caller, QStringLiteral("cu"));
+        QVariantList values{endOfDay(to), rep, rep};
+        values << scope.values;
         QSqlQuery q =
             db.exec(QStringLiteral(
                         "SELECT cu.carikod, cu.cariadi, COALESCE(r.adi, ''), COALESCE(SUM(d.borc - d.alacak), 0),"
                         " cu.vade FROM customers cu LEFT JOIN representatives r ON r.saticino = cu.saticino"
                         " LEFT JOIN documents d ON d.carino = cu.carino AND d.tarih <= ? WHERE (? = '.' OR r.adi = ?)"
-                        " GROUP BY cu.carino HAVING SUM(d.borc - d.alacak) > 0.005 ORDER BY 4 DESC"),
-                    {endOfDay(to), rep, rep});
+                        " AND ") +
+                        scope.condition +
+                        QStringLiteral(" GROUP BY cu.carino HAVING SUM(d.borc - d.alacak) > 0.005 ORDER BY 4 DESC"),
+                    values);
         QList<QStringList> rows;
         while (q.next())
             rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
@@ -155,7 +156,7 @@ QByteArray customerReport(int report, int carino, const QString &rep, QDate from
                                  QStringLiteral("Bakiye"), QStringLiteral("Vade (Gün)")},
                                 rows, {3, 4});
     }
-    requireCustomer(carino);
+    requireInScope(caller, carino);
     const QString customer =
         db.scalar(QStringLiteral("SELECT carikod || ' - ' || cariadi FROM customers WHERE carino = ?"), {carino})
             .toString();
@@ -206,8 +207,9 @@ QByteArray customerReport(int report, int carino, const QString &rep, QDate from
 // the bound values (the client sends whole days, in either order).
 CustomerScope periodScope(const MethodCall &call)
 {
-    CustomerScope scope = customerScope(requireSession(call, 0), QStringLiteral("cu"));
-    const QDate a = dayFrom(call.number(1)), b = dayFrom(call.number(2));
+    requireSession(call, 0);
+    CustomerScope scope = customerScope(call.caller(), QStringLiteral("cu"));
+    const QDate a = call.date(1), b = call.date(2);
     scope.values << qMin(a, b).toString(Qt::ISODate) << endOfDay(qMax(a, b));
     return scope;
 }
@@ -217,21 +219,23 @@ CustomerScope periodScope(const MethodCall &call)
 void addSalesMethods(Catalogue &c)
 {
     c.add(QStringLiteral("CariAra"), 2, [](const MethodCall &call, ResultWriter &out) {
-        const TSonucBilgisi session = requireSession(call, 0);
+        requireSession(call, 0);
         QString text = foldTurkish(call.text(1)).trimmed();
         text.replace(u'\\', QStringLiteral("\\\\"))
             .replace(u'%', QStringLiteral("\\%"))
             .replace(u'_', QStringLiteral("\\_"));
-        out.table(customers(session, QStringLiteral("cu.arama LIKE ? ESCAPE '\\'"), {QString(u'%' + text + u'%')}));
+        out.table(
+            customers(call.caller(), QStringLiteral("cu.arama LIKE ? ESCAPE '\\'"), {QString(u'%' + text + u'%')}));
     });
     c.add(QStringLiteral("CariSepetVer"), 2, [](const MethodCall &call, ResultWriter &out) {
-        const TSonucBilgisi session = requireSession(call, 0);
+        requireSession(call, 0);
         QVariantList values;
         const QString condition = listCondition(call.integer(1), values);
-        out.table(customers(session, condition, values));
+        out.table(customers(call.caller(), condition, values));
     });
     c.add(QStringLiteral("SepetSayisi"), 1, [](const MethodCall &call, ResultWriter &out) {
-        const CustomerScope scope = customerScope(requireSession(call, 0), QStringLiteral("cu"));
+        requireSession(call, 0);
+        const CustomerScope scope = customerScope(call.caller(), QStringLiteral("cu"));
         out.integer(Db::current()
                         .scalar(QStringLiteral("SELECT count(*) FROM customers cu WHERE ") + scope.condition +
                                     QStringLiteral(" AND EXISTS (SELECT 1 FROM cart WHERE cart.carino = cu.carino)"),
@@ -239,7 +243,8 @@ void addSalesMethods(Catalogue &c)
                         .toInt());
     });
     c.add(QStringLiteral("TusSonuclariVer"), 1, [](const MethodCall &call, ResultWriter &out) {
-        const CustomerScope scope = customerScope(requireSession(call, 0), QStringLiteral("cu"));
+        requireSession(call, 0);
+        const CustomerScope scope = customerScope(call.caller(), QStringLiteral("cu"));
         int counts[6] = {};
         for (int i = 0; i < 6; ++i) {
             QVariantList values = scope.values;
@@ -261,24 +266,25 @@ void addSalesMethods(Catalogue &c)
         out.rawJson(t.toJson());
     });
     c.add(QStringLiteral("RaporGetir"), 7, [](const MethodCall &call, ResultWriter &out) {
-        const QDate from = dayFrom(call.number(5));
-        const QDate to = dayFrom(call.number(6));
-        out.streamWithSize(
-            customerReport(call.integer(0), call.integer(3), call.text(4), qMin(from, to), qMax(from, to)));
+        const QDate from = call.date(5);
+        const QDate to = call.date(6);
+        out.streamWithSize(customerReport(call.caller(), call.integer(0), call.integer(3), call.text(4), qMin(from, to),
+                                          qMax(from, to)));
     });
     c.add(QStringLiteral("BakiyelerVer2"), 1, [](const MethodCall &call, ResultWriter &out) {
+        requireInScope(call.caller(), call.integer(0));
         out.table(Db::current().table(
             orderLinesSql(QStringLiteral("o.carino = ? AND l.miktar - l.teslimedilen - l.iptal > 0")),
             {call.integer(0)}, orderLineColumns()));
     });
     c.add(QStringLiteral("BakiyeDuzenle"), 7, [](const MethodCall &call, ResultWriter &out) {
         // Deletes what remains: the undelivered rest of the line is cancelled.
-        const TSonucBilgisi session = requireSession(call, 0);
+        requireSession(call, 0);
         const int sepetsirano = call.integer(2);
         const int siparissirano = call.integer(3);
         Db &db = Db::current();
         db.transaction([&] {
-            const BalanceLine line = balanceLine(session, sepetsirano, siparissirano);
+            const BalanceLine line = balanceLine(call.caller(), sepetsirano, siparissirano);
             db.exec(QStringLiteral("UPDATE order_lines SET iptal = ? WHERE stokhar_no = ?"),
                     {line.ordered - line.delivered, siparissirano});
         });
@@ -287,7 +293,7 @@ void addSalesMethods(Catalogue &c)
     c.add(QStringLiteral("BakiyeDegistir"), 7, [](const MethodCall &call, ResultWriter &out) {
         // The new balance is what remains to be delivered: the line then orders what was
         // delivered plus that, so the quantity never drops below the delivered one.
-        const TSonucBilgisi session = requireSession(call, 0);
+        requireSession(call, 0);
         const int sepetsirano = call.integer(2);
         const int siparissirano = call.integer(3);
         const double remaining = call.number(5);
@@ -297,29 +303,29 @@ void addSalesMethods(Catalogue &c)
                     .arg(remaining));
         Db &db = Db::current();
         db.transaction([&] {
-            const BalanceLine line = balanceLine(session, sepetsirano, siparissirano);
+            const BalanceLine line = balanceLine(call.caller(), sepetsirano, siparissirano);
             const double discount = line.unitPrice > 0 ? round2((1 - line.netUnit / line.unitPrice) * 100) : 0;
             storeLine(siparissirano, line.delivered + remaining, line.unitPrice, line.netUnit, line.vat, discount);
         });
         out.integer(1);
     });
     c.add(QStringLiteral("BakiyeFiyatDegistir"), 9, [](const MethodCall &call, ResultWriter &out) {
-        const TSonucBilgisi session = requireSession(call, 0);
+        requireSession(call, 0);
         // Only a user whose login is of type 2 on this server may change prices, whatever
         // type the client's record carries.
-        if (callerOf(session).type != 2)
+        if (call.caller().type != 2)
             throw CallError(QStringLiteral("Fiyat değiştirme yetkiniz yok. Fiyatları yalnızca yetkili satış"
                                            " temsilcileri değiştirebilir."));
         const int sepetsirano = call.integer(2);
         const int siparissirano = call.integer(3);
-        const double price = call.number(7);
-        const double discount = call.number(8);
+        const double price = call.number(7, 0, 1e9);
+        const double discount = call.number(8, 0, 100);
         if (!std::isfinite(price) || price < 0 || !(discount >= 0) || !(discount <= 100))
             throw CallError(QStringLiteral("Geçersiz fiyat ya da indirim: fiyat 0 ya da üstü, indirim 0 ile 100"
                                            " arasında olmalı."));
         Db &db = Db::current();
         db.transaction([&] {
-            const BalanceLine line = balanceLine(session, sepetsirano, siparissirano);
+            const BalanceLine line = balanceLine(call.caller(), sepetsirano, siparissirano);
             storeLine(siparissirano, line.ordered, price, round2(price * (1 - discount / 100.0)), line.vat, discount);
         });
         out.integer(1);

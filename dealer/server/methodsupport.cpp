@@ -12,22 +12,8 @@ TSonucBilgisi requireSession(const MethodCall &call, int index)
     return *session;
 }
 
-Caller callerOf(const TSonucBilgisi &session)
+CustomerScope customerScope(const Caller &caller, const QString &alias)
 {
-    Caller caller;
-    QSqlQuery q = Db::current().exec(
-        QStringLiteral("SELECT sirano, musteritipi, carino, saticino FROM machines WHERE sirano = ?"),
-        {session.Sirano()});
-    if (q.next())
-        caller = {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
-    return caller;
-}
-
-CustomerScope customerScope(const TSonucBilgisi &session, const QString &alias)
-{
-    // From the login's record on the server, so that a client cannot widen its own view by
-    // sending another user type, SaticiNo or CARINO.
-    const Caller caller = callerOf(session);
     if (caller.type == 2)
         return {QStringLiteral("1 = 1"), {}};
     if (caller.type == 1)
@@ -37,15 +23,63 @@ CustomerScope customerScope(const TSonucBilgisi &session, const QString &alias)
     return {alias + QStringLiteral(".carino = ?"), {caller.carino}};
 }
 
-void requireCustomerInScope(const TSonucBilgisi &session, int carino)
+bool inScope(const Caller &caller, int carino)
 {
-    const CustomerScope scope = customerScope(session, QStringLiteral("cu"));
+    if (caller.type < 0 || carino <= 0)
+        return false;
+    // Type 2 may see every customer, and a customer that does not exist has nothing to see.
+    if (caller.type == 2)
+        return true;
+    if (caller.type > 2)
+        return carino == caller.carino;
+    const CustomerScope scope = customerScope(caller, QStringLiteral("cu"));
     QVariantList values{carino};
     values << scope.values;
-    if (!Db::current()
-             .scalar(QStringLiteral("SELECT 1 FROM customers cu WHERE cu.carino = ? AND ") + scope.condition, values)
-             .isValid())
-        throw CallError(QStringLiteral("Bu müşterinin siparişleri üzerinde yetkiniz yok."));
+    return Db::current()
+        .scalar(QStringLiteral("SELECT 1 FROM customers cu WHERE cu.carino = ? AND ") + scope.condition, values)
+        .isValid();
+}
+
+void requireInScope(const Caller &caller, int carino)
+{
+    if (!inScope(caller, carino))
+        throw NotAllowed();
+}
+
+int customerOrNone(const Caller &caller, int carino)
+{
+    if (carino != 0)
+        requireInScope(caller, carino);
+    return carino;
+}
+
+namespace {
+
+void requireOwnerInScope(const Caller &caller, const QString &sql, int number)
+{
+    const QVariant owner = Db::current().scalar(sql, {number});
+    if (owner.isValid())
+        requireInScope(caller, owner.toInt());
+}
+
+} // namespace
+
+void requireOrderInScope(const Caller &caller, int idno)
+{
+    requireOwnerInScope(caller, QStringLiteral("SELECT carino FROM orders WHERE idno = ?"), idno);
+}
+
+void requireDocumentInScope(const Caller &caller, int idno)
+{
+    requireOwnerInScope(caller, QStringLiteral("SELECT carino FROM documents WHERE idno = ?"), idno);
+}
+
+void requirePosPaymentInScope(const Caller &caller, int sirano)
+{
+    requireOwnerInScope(caller,
+                        QStringLiteral("SELECT d.carino FROM pos_payments p JOIN documents d ON d.idno = p.idno"
+                                       " WHERE p.sirano = ?"),
+                        sirano);
 }
 
 void requireCustomer(int carino)

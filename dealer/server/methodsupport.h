@@ -17,30 +17,39 @@ inline dataset::FieldDef column(const char *name, dataset::FieldType type, int s
 /// The session record an input carries; a missing record is an error.
 TSonucBilgisi requireSession(const MethodCall &call, int index);
 
-/// The login behind a session record, as the server's own records know it: found by the
-/// record's user number (`Sirano`); the type, customer and representative the client sends
-/// are never used.
-struct Caller
+/// The refusal of anything the caller's login may not do or see.
+class NotAllowed : public CallError
 {
-    int sirano = 0;
-    int type = -1; ///< 1, 2 sales representatives (2 may change prices); -1 unknown login
-    int carino = 0;
-    int saticino = 0;
+public:
+    NotAllowed() : CallError(QStringLiteral("Bu işlem için yetkiniz yok")) {}
+    explicit NotAllowed(const QString &text) : CallError(text) {}
 };
-Caller callerOf(const TSonucBilgisi &session);
 
 /// Who may see which customers: a representative of type 1 his own customers, of type 2 all;
-/// anyone else only the customer of his login, and an unknown login none. Gives an SQL
-/// condition on `alias.carino` together with its bound values.
+/// a customer login only the customer of his login, and a session without a login none. Gives
+/// an SQL condition on `alias.carino` together with its bound values.
 struct CustomerScope
 {
     QString condition;
     QVariantList values;
 };
-CustomerScope customerScope(const TSonucBilgisi &session, const QString &alias);
+CustomerScope customerScope(const Caller &caller, const QString &alias);
 
-/// Throws CallError unless the caller may see customer `carino` (the scope above).
-void requireCustomerInScope(const TSonucBilgisi &session, int carino);
+/// Whether the caller may touch customer `carino` (the scope above; type 2 any number, an
+/// unknown customer being nobody's to protect).
+bool inScope(const Caller &caller, int carino);
+/// Throws NotAllowed unless the caller may touch customer `carino`.
+void requireInScope(const Caller &caller, int carino);
+/// The customer a call works for, named in a bare parameter or a record's CARINO: 0 (no
+/// customer chosen yet, plain list prices) or a customer in the caller's scope; anything else
+/// throws NotAllowed.
+int customerOrNone(const Caller &caller, int carino);
+/// Throws NotAllowed when the order, document (invoice, collection) or virtual POS payment
+/// exists and belongs to a customer outside the caller's scope. A number that names nothing
+/// passes: its answer is empty.
+void requireOrderInScope(const Caller &caller, int idno);
+void requireDocumentInScope(const Caller &caller, int idno);
+void requirePosPaymentInScope(const Caller &caller, int sirano);
 
 /// Throws CallError when the customer does not exist.
 void requireCustomer(int carino);

@@ -3,15 +3,51 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 namespace dealer {
 namespace {
 
 const char *const ServerClass = "TServerMethods1";
 
-QString decodeSegment(const std::string &raw)
+int hexDigit(char c)
 {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray::fromStdString(raw)));
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A path segment percent-decoded strictly: every '%' followed by two hex digits, the bytes
+// valid UTF-8 without NUL. `what` names the segment in the refusal.
+QString decodeSegment(const std::string &raw, const QString &what)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(raw.size()));
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '%') {
+            bytes += raw[i];
+            continue;
+        }
+        const int h = i + 1 < raw.size() ? hexDigit(raw[i + 1]) : -1;
+        const int l = i + 2 < raw.size() ? hexDigit(raw[i + 2]) : -1;
+        if (h < 0 || l < 0)
+            throw CallError(what + QStringLiteral(": geçersiz yüzde kodlaması (%XX bekleniyordu)"));
+        bytes += char(h * 16 + l);
+        i += 2;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        throw CallError(what + QStringLiteral(": geçersiz UTF-8"));
+    if (text.contains(QChar(0)))
+        throw CallError(what + QStringLiteral(": NUL karakteri olamaz"));
+    return text;
 }
 
 std::vector<std::string> splitPath(const std::string &path)
@@ -26,11 +62,23 @@ std::vector<std::string> splitPath(const std::string &path)
     return parts;
 }
 
-// The body of a POST: one value as it is, several as {"_parameters":[...]}.
+// The body of a POST: one value as it is, several as {"_parameters":[...]}. Exactly one JSON
+// value of valid UTF-8: anything after it is refused, not dropped.
 std::vector<QJsonValue> bodyValues(const std::string &body)
 {
     if (body.empty())
         return {};
+    rapidjson::Document check;
+    check.Parse<rapidjson::kParseValidateEncodingFlag>(body.data(), body.size());
+    if (check.HasParseError()) {
+        if (check.GetParseError() == rapidjson::kParseErrorDocumentRootNotSingular)
+            throw CallError(QStringLiteral("İstek gövdesi okunamadı: tek bir JSON değeri bekleniyordu, %1. baytta"
+                                           " fazlası var")
+                                .arg(check.GetErrorOffset() + 1));
+        throw CallError(QStringLiteral("İstek gövdesi okunamadı: %1 (%2. bayt)")
+                            .arg(QString::fromUtf8(rapidjson::GetParseError_En(check.GetParseError())))
+                            .arg(check.GetErrorOffset() + 1));
+    }
     QJsonParseError error;
     // Wrapped so that a bare value (a number, null) parses too.
     const QJsonDocument doc = QJsonDocument::fromJson("[" + QByteArray::fromStdString(body) + "]", &error);
@@ -64,12 +112,12 @@ DataSnapRequest readDataSnapRequest(const std::string &target, const std::string
         throw RequestError(501, QStringLiteral("Protocol not supported"));
     if (parts.size() < 5 || parts[4].empty())
         throw CallError(QStringLiteral("Yöntem adı yok"));
-    const QString className = decodeSegment(parts[3]);
+    const QString className = decodeSegment(parts[3], QStringLiteral("Sınıf adı"));
     if (className.compare(QLatin1StringView(ServerClass), Qt::CaseInsensitive) != 0)
         throw CallError(className + QStringLiteral(" sınıfı sunucuda yok"));
 
     // A quoted name is the method itself; otherwise the verb adds its prefix.
-    QString name = decodeSegment(parts[4]);
+    QString name = decodeSegment(parts[4], QStringLiteral("Yöntem adı"));
     const bool quoted = name.size() >= 2 && (name.startsWith(u'"') || name.startsWith(u'\''));
     if (quoted)
         name = name.mid(1, name.size() - 2);
@@ -87,7 +135,7 @@ DataSnapRequest readDataSnapRequest(const std::string &target, const std::string
 
     std::vector<QString> segments;
     for (std::size_t i = 5; i < parts.size(); ++i)
-        segments.push_back(decodeSegment(parts[i]));
+        segments.push_back(decodeSegment(parts[i], QStringLiteral("%1: %2. parametre").arg(method->name).arg(i - 4)));
     // Every segment is followed by '/', so the last (empty) one is not an input.
     if (!segments.empty() && segments.back().isEmpty() && parts.size() > 5)
         segments.pop_back();

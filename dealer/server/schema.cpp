@@ -2,6 +2,7 @@
 
 #include "db.h"
 #include "methodcall.h"
+#include "sessions.h"
 
 #include <QFile>
 
@@ -103,6 +104,7 @@ void createDatabase(const QString &file)
     db.transaction([&] {
         for (const char *statement : Schema)
             db.exec(QString::fromUtf8(statement));
+        sessions::ensureTable();
     });
 }
 

@@ -1,9 +1,9 @@
 #include "webpages.h"
 
 #include "db.h"
+#include "httpserver.h"
 
 #include <QString>
-#include <httplib.h>
 
 namespace dealer {
 namespace {
@@ -13,9 +13,15 @@ QString html(const QString &text)
     return text.toHtmlEscaped();
 }
 
-QString param(const httplib::Request &req, const char *key)
+QString param(const HttpRequest &req, const char *key)
 {
-    return req.has_param(key) ? QString::fromStdString(req.get_param_value(key)) : QString();
+    return QString::fromStdString(req.param(key));
+}
+
+void setContent(HttpResponse &res, const std::string &body, const char *type)
+{
+    res.body = body;
+    res.contentType = type;
 }
 
 std::string page(const QString &title, const QString &body)
@@ -37,13 +43,15 @@ const char *const FormFields[][2] = {
 
 } // namespace
 
-void addWebPages(httplib::Server &http)
+bool answerWebPage(const HttpRequest &req, HttpResponse &res)
 {
-    http.Get("/ip", [](const httplib::Request &req, httplib::Response &res) {
-        res.set_content(req.remote_addr, "text/plain");
-    });
+    const bool get = req.verb == "GET", post = req.verb == "POST";
+    if (get && req.path == "/ip") {
+        setContent(res, req.remoteAddress, "text/plain");
+        return true;
+    }
 
-    http.Get("/formmailgonder.aspx", [](const httplib::Request &req, httplib::Response &res) {
+    if (get && req.path == "/formmailgonder.aspx") {
         QString body = QStringLiteral("<p>Bu bilgisayar bayi sisteminde kayıtlı değil. Kayıt isteğinizi "
                                       "aşağıdaki formla gönderebilirsiniz.</p><form method=\"post\">");
         for (const char *key : {"carino", "kullanici", "id"})
@@ -54,47 +62,55 @@ void addWebPages(httplib::Server &http)
             body += QStringLiteral("<label>%1<br><input name=\"%2\"></label>")
                         .arg(QString::fromUtf8(field[1]), QLatin1StringView(field[0]));
         body += QStringLiteral("<p><button type=\"submit\">Gönder</button></p></form>");
-        res.set_content(page(QStringLiteral("Tarvel Otomotiv B2B İstek Formu"), body), "text/html; charset=utf-8");
-    });
+        setContent(res, page(QStringLiteral("Tarvel Otomotiv B2B İstek Formu"), body), "text/html; charset=utf-8");
+        return true;
+    }
 
-    http.Post("/formmailgonder.aspx", [](const httplib::Request &req, httplib::Response &res) {
+    if (post && req.path == "/formmailgonder.aspx") {
         QStringList lines;
         for (const auto &field : FormFields)
             lines << QString::fromUtf8(field[1]) + QStringLiteral(": ") + param(req, field[0]);
         Db::current().exec(QStringLiteral("INSERT INTO web_requests (bilgisayarid, carino, kullanici, icerik, tarih) "
                                           "VALUES (?, ?, ?, ?, datetime('now','localtime'))"),
                            {param(req, "id"), param(req, "carino"), param(req, "kullanici"), lines.join(u'\n')});
-        res.set_content(page(QStringLiteral("İsteğiniz alındı"),
-                             QStringLiteral("<p>Kayıt isteğiniz bayimize ulaştı. En kısa sürede size dönüş "
-                                            "yapılacaktır.</p>")),
-                        "text/html; charset=utf-8");
-    });
+        setContent(res,
+                   page(QStringLiteral("İsteğiniz alındı"),
+                        QStringLiteral("<p>Kayıt isteğiniz bayimize ulaştı. En kısa sürede size dönüş "
+                                       "yapılacaktır.</p>")),
+                   "text/html; charset=utf-8");
+        return true;
+    }
 
-    http.Get("/odeme", [](const httplib::Request &req, httplib::Response &res) {
+    if (get && req.path == "/odeme") {
         QString rows;
         for (const char *key : {"carino", "sube", "firmasi", "bakiye"})
             rows += QStringLiteral("<tr><td>%1</td><td><b>%2</b></td></tr>")
                         .arg(QLatin1StringView(key), html(param(req, key)));
-        res.set_content(page(QStringLiteral("Sanal POS Ödeme"),
-                             QStringLiteral("<p>Ödeme sayfasına gelen bilgiler:</p><table>%1</table>"
-                                            "<p>(Deneme ortamı: kart bilgisi alınmaz.)</p>")
-                                 .arg(rows)),
-                        "text/html; charset=utf-8");
-    });
+        setContent(res,
+                   page(QStringLiteral("Sanal POS Ödeme"),
+                        QStringLiteral("<p>Ödeme sayfasına gelen bilgiler:</p><table>%1</table>"
+                                       "<p>(Deneme ortamı: kart bilgisi alınmaz.)</p>")
+                            .arg(rows)),
+                   "text/html; charset=utf-8");
+        return true;
+    }
 
-    http.Get("/", [](const httplib::Request &, httplib::Response &res) {
-        res.set_content(
-            page(QStringLiteral("Tarvel Oto Yedek Parça"),
-                 QStringLiteral("<p>Binlerce kalem otomotiv yedek parçası, bayilerimize özel fiyatlarla.</p>"
-                                "<p>Sipariş için Tarvel Oto B2B programını kullanınız.</p>")),
-            "text/html; charset=utf-8");
-    });
+    if (get && req.path == "/") {
+        setContent(res,
+                   page(QStringLiteral("Tarvel Oto Yedek Parça"),
+                        QStringLiteral("<p>Binlerce kalem otomotiv yedek parçası, bayilerimize özel fiyatlarla.</p>"
+                                       "<p>Sipariş için Tarvel Oto B2B programını kullanınız.</p>")),
+                   "text/html; charset=utf-8");
+        return true;
+    }
 
-    http.Get("/exe/TarvelSetup.exe", [](const httplib::Request &, httplib::Response &res) {
+    if (get && req.path == "/exe/TarvelSetup.exe") {
         // A harmless stand-in for the setup program: a script that only says what it is.
-        res.set_content("#!/bin/sh\necho \"Tarvel Oto B2B kurulum programi (deneme)\"\nexit 0\n",
-                        "application/octet-stream");
-    });
+        setContent(res, "#!/bin/sh\necho \"Tarvel Oto B2B kurulum programi (deneme)\"\nexit 0\n",
+                   "application/octet-stream");
+        return true;
+    }
+    return false;
 }
 
 } // namespace dealer

@@ -7,6 +7,7 @@
 namespace {
 
 const QString ServerClass = QStringLiteral("TServerMethods1");
+const QString LoginMethod = QStringLiteral("BuyukGetir");
 
 void addInput(datasnap::RestCall &call, const QString &value)
 {
@@ -61,13 +62,32 @@ const TServerMethods1Client::Command &TServerMethods1Client::prepare(const QStri
     return *it;
 }
 
+// A call answered "session expired" (the server restarted with its sessions gone, or the
+// session ran out) logs the machine in again with the identifier of the connection's last
+// login, once, and is repeated; a server that keeps no sessions never answers so.
 template <typename... Args> datasnap::ResultReader TServerMethods1Client::call(const char *method, const Args &...args)
 {
     const QString name = QString::fromLatin1(method);
     prepare(name);
-    datasnap::RestCall request(*FDBXConnection, ServerClass, name);
-    (addInput(request, args), ...);
-    return request.execute();
+    const auto send = [&] {
+        datasnap::RestCall request(*FDBXConnection, ServerClass, name);
+        (addInput(request, args), ...);
+        return request.execute();
+    };
+    try {
+        return send();
+    } catch (const datasnap::SessionExpired &expired) {
+        const QString machine = FDBXConnection->loginId();
+        if (machine.isEmpty() || name == LoginMethod)
+            throw;
+        // Another call on a clone may have logged in again meanwhile: then its session serves.
+        if (FDBXConnection->sessionId() == expired.sentSession()) {
+            datasnap::RestCall login(*FDBXConnection, ServerClass, LoginMethod);
+            login.addString(machine);
+            login.execute();
+        }
+    }
+    return send();
 }
 
 QByteArray TServerMethods1Client::readStream(datasnap::ResultReader &reader, qint64 &size)
@@ -81,6 +101,9 @@ QByteArray TServerMethods1Client::readStream(datasnap::ResultReader &reader, qin
 std::optional<TSonucBilgisi> TServerMethods1Client::BuyukGetir(const QString &idsi)
 {
     auto r = call("BuyukGetir", idsi);
+    // The session the answer started belongs to this machine: later calls that find it
+    // expired log in again with the same identifier.
+    FDBXConnection->setLoginId(idsi);
     return readRecord<TSonucBilgisi>(r);
 }
 

@@ -63,6 +63,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         QVERIFY(server.start({300, 10}));
+        server.login(u"DEMO-MUSTERI"_s); // customer 1
     }
     void init()
     {
@@ -420,6 +421,7 @@ void TestAccount::collectionReceipt()
 
     datasnap::DataSnapConnection bagc;
     server.pointAt(bagc);
+    server.login(u"DEMO-MUDUR"_s); // the payment may be any customer's
     bool shown = false;
     whenModal([&](QWidget *w) {
         auto *window = qobject_cast<Tayrinti_tahsilat *>(w);
@@ -446,6 +448,7 @@ void TestAccount::collectionReceipt()
         QVERIFY(boxes.last().text.startsWith(u"Dosya değiştirilemedi"_s));
     });
     Tayrinti_tahsilat::show(nullptr, bagc, idno);
+    server.login(u"DEMO-MUSTERI"_s);
     QVERIFY(shown);
     uihooks::setShellOpenHandler({});
     qunsetenv("TARVEL_CONFIG");

@@ -90,6 +90,7 @@ private slots:
     }
     void init()
     {
+        server.login(BilgisayarIdAl()); // this machine's login, as the program's start does
         boxes.clear();
         plain.clear();
         exits.clear();

@@ -28,6 +28,7 @@ struct PageFixture
     PageFixture(testsupport::LoopbackDealer &server, int carino)
     {
         server.pointAt(session.bagc);
+        server.login(u"DEMO-MUDUR"_s); // a representative who may work on every customer's cart
         session.sbilgi.SetCARINO(carino);
     }
     QString text(const char *label) const { return page.findChild<QLabel *>(QString::fromLatin1(label))->text(); }

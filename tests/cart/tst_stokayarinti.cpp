@@ -282,7 +282,7 @@ void TestStokayarinti::addFromStockListThroughServer()
     stok.LoadTable(server.call([&](TServerMethods1Client &p) { return p.StokAraGetir(barkod, session); }));
     QVERIFY(stok.Locate(u"STOK_STOKNO"_s, stokno));
     const int linesBefore = scalar(u"SELECT count(*) FROM cart WHERE carino = ?"_s, {carino}).toInt();
-    auto bagc = connectionTo(server.port());
+    auto bagc = server.connection();
     int reloads = 0;
 
     // "Vazgeç" sends nothing.
@@ -343,7 +343,7 @@ void TestStokayarinti::updateModeChangesTheLine()
         QVERIFY(stok.Locate(u"STOK_STOKNO"_s, stokno));
     }
 
-    auto bagc = connectionTo(server.port());
+    auto bagc = server.connection();
     int reloads = 0;
     QString quantityShown;
     QString vatShown;
@@ -401,7 +401,7 @@ void TestStokayarinti::pictures()
     } else {
         fake.answer(answer.toStdString());
     }
-    auto bagc = connectionTo(port);
+    auto bagc = answer.isEmpty() ? server.connection() : connectionTo(port);
     ItemPicture picture;
     Tstokayarinti::StokResmiYukle(*bagc, stokno, &picture);
     QCOMPARE(picture.showsPlaceholder(), !expectPicture);

@@ -35,6 +35,7 @@ struct PageFixture
     {
         rows = page.findChild<dataset::ClientDataSet *>(kind == Kind::NewItems ? u"YENILER"_s : u"kampstok"_s);
         server.pointAt(session.bagc);
+        server.login(u"DEMO-MUSTERI"_s);
         session.sbilgi.SetCARINO(1);
         session.sbilgi.SetMusteriTipi(5);
         page.resize(1342 + 2, 600);

@@ -30,6 +30,7 @@ struct PageFixture
     explicit PageFixture(testsupport::LoopbackDealer &server)
     {
         server.pointAt(session.bagc);
+        server.login(u"DEMO-MUSTERI"_s);
         session.sbilgi.SetCARINO(1);
         session.sbilgi.SetMusteriTipi(5);
     }

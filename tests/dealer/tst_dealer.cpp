@@ -1,20 +1,32 @@
 // The dealer server over real HTTP on 127.0.0.1, with a seeded temporary database, called
 // through the client's own proxy.
 
+#include "dealer/server/db.h"
 #include "dealer/server/schema.h"
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/dsconnection.h"
+#include "platform/datasnap/restcall.h"
 #include "platform/datasnap/streamcopy.h"
 #include "server/proxim.h"
 #include "support/loopbackdealer.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QTest>
+#include <functional>
 #include <httplib.h>
+#include <map>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using datasnap::DataSnapConnection;
@@ -24,15 +36,26 @@ class TestDealer : public QObject
     Q_OBJECT
 
     testsupport::LoopbackDealer server;
-    std::unique_ptr<DataSnapConnection> connection;
-    TSonucBilgisi customer; // DEMO-MUSTERI's record
-    TSonucBilgisi rep;      // DEMO-SATICI's record
+    std::map<QString, std::unique_ptr<DataSnapConnection>> logins; // machine → a connection logged in as it
+    TSonucBilgisi customer;                                        // DEMO-MUSTERI's record (customer 1)
+    TSonucBilgisi rep;                                             // DEMO-SATICI's record (representative 1)
+    TSonucBilgisi manager;                                         // DEMO-MUDUR's record (type 2)
 
-    TServerMethods1Client proxy()
+    // A proxy on a connection of its own, logged in as `machine` (the session decides who calls).
+    TServerMethods1Client as(const QString &machine)
     {
-        connection->Open();
-        return TServerMethods1Client(connection.get());
+        std::unique_ptr<DataSnapConnection> &c = logins[machine];
+        if (!c) {
+            c = testsupport::connectionTo(server.port());
+            c->Open();
+            TServerMethods1Client(c.get()).BuyukGetir(machine);
+        }
+        c->Open();
+        return TServerMethods1Client(c.get());
     }
+    TServerMethods1Client proxy() { return as(u"DEMO-MUSTERI"_s); }
+    TServerMethods1Client asRep() { return as(u"DEMO-SATICI"_s); }
+    TServerMethods1Client asManager() { return as(u"DEMO-MUDUR"_s); }
 
     QStringList columnNames(const dataset::Table &t)
     {
@@ -63,14 +86,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(server.start({400, 7}));
-        connection = testsupport::connectionTo(server.port());
-        auto p = proxy();
-        customer = *p.BuyukGetir(u"DEMO-MUSTERI"_s);
-        rep = *p.BuyukGetir(u"DEMO-SATICI"_s);
+        customer = *proxy().BuyukGetir(u"DEMO-MUSTERI"_s);
+        rep = *asRep().BuyukGetir(u"DEMO-SATICI"_s);
+        manager = *asManager().BuyukGetir(u"DEMO-MUDUR"_s);
     }
     void cleanupTestCase()
     {
-        connection.reset();
+        logins.clear();
         server.stop();
     }
 
@@ -86,9 +108,28 @@ private slots:
     void requestsAreStored();
     void badInputGetsClearErrors_data();
     void badInputGetsClearErrors();
+    void strictInput_data();
+    void strictInput();
     void webAddresses();
     void manyClientsConnectAtOnce();
+    void sessions_data();
+    void sessions();
+    void crossCustomerRefused_data();
+    void crossCustomerRefused();
+    void claimedTypeWidensNothing();
+    void clientLogsInAgainAfterRestart();
+    void slowClientsDoNotStarveOthers();
+    void connectionLimits();
+    void healthAndRequestLog();
+
+private:
+    // Everything a refused call must leave as it was.
+    QString serverState();
+    QVariant scalar(const QString &sql);
 };
+
+using Attack = std::function<void(TServerMethods1Client &)>;
+Q_DECLARE_METATYPE(Attack)
 
 void TestDealer::login()
 {
@@ -103,14 +144,14 @@ void TestDealer::login()
     QCOMPARE(rep.MusteriTipi(), 1);
 
     // An unknown machine gets a record that says so, never no record.
-    auto p = proxy();
+    auto p = as(u"BILINMEYEN"_s);
     const std::optional<TSonucBilgisi> unknown = p.BuyukGetir(u"BILINMEYEN"_s);
     QVERIFY(unknown);
     QVERIFY(!unknown->Varmi());
     QCOMPARE(unknown->Version(), 5);
 
     dealer::registerMachine(server.databasePath(), {u"YENI-PC"_s, u"ali"_s, u"gizli"_s, 3, 2, 0, false, 4});
-    const TSonucBilgisi registered = *p.BuyukGetir(u"YENI-PC"_s);
+    const TSonucBilgisi registered = *as(u"YENI-PC"_s).BuyukGetir(u"YENI-PC"_s);
     QCOMPARE(registered.ADI(), u"ALI"_s);
     QCOMPARE(registered.AKTIF(), 0);
     QCOMPARE(registered.Version(), 4);
@@ -346,16 +387,17 @@ void TestDealer::accountDocuments()
     QVERIFY(payment.findColumn(u"Açıklama"_s) >= 0);
 
     // Some collection of some customer was paid by virtual POS: its receipt is a PDF.
+    auto m = asManager();
     int posSirano = 0;
     for (int c = 1; c <= 20 && !posSirano; ++c) {
-        const dataset::Table s = p.CariEkstreVer(c);
+        const dataset::Table s = m.CariEkstreVer(c);
         for (int r = 0; r < s.rowCount() && !posSirano; ++r)
             if (s.value(r, column(s, "TURADI")).toString() == u"Tahsilat")
-                posSirano = p.SanalposSiranoVer(s.value(r, column(s, "IDNO")).toInt());
+                posSirano = m.SanalposSiranoVer(s.value(r, column(s, "IDNO")).toInt());
     }
     QVERIFY(posSirano > 0);
     qint64 size = 0;
-    const QByteArray pdf = p.SAnalPosPdfVer(posSirano, size);
+    const QByteArray pdf = m.SAnalPosPdfVer(posSirano, size);
     QVERIFY(pdf.startsWith("%PDF"));
     QCOMPARE(pdf.size(), size);
 
@@ -364,23 +406,20 @@ void TestDealer::accountDocuments()
 
 void TestDealer::representativeTools()
 {
-    auto p = proxy();
+    auto p = asRep();
     const dataset::Table all = p.CariAra(rep, QString());
     QVERIFY(all.rowCount() > 0);
     for (const char *name : {"CARINO", "CARIKOD", "CARIADI", "SATICISI", "TLBAKIYE", "DURUM", "SEPET", "ALINDI"})
         QVERIFY2(all.findColumn(QString::fromLatin1(name)) >= 0, name);
     // A type-1 representative sees his own customers only; type 2 sees all.
-    const TSonucBilgisi manager = *p.BuyukGetir(u"DEMO-MUDUR"_s);
-    QVERIFY(p.CariAra(manager, QString()).rowCount() > all.rowCount());
-    // The type is the server's: a record claiming type 2, or another representative, widens
-    // nothing; a record of no known login sees nobody.
+    QVERIFY(asManager().CariAra(manager, QString()).rowCount() > all.rowCount());
+    // Who calls is the session's login: a record claiming type 2, another representative or
+    // the manager's user number widens nothing.
     TSonucBilgisi claiming = rep;
     claiming.SetMusteriTipi(2);
     claiming.SetSaticiNo(2);
+    claiming.SetSirano(manager.Sirano());
     QCOMPARE(p.CariAra(claiming, QString()).rowCount(), all.rowCount());
-    TSonucBilgisi stranger = manager;
-    stranger.SetSirano(0);
-    QCOMPARE(p.CariAra(stranger, QString()).rowCount(), 0);
 
     const QString name = all.value(0, column(all, "CARIADI")).toString();
     const dataset::Table found = p.CariAra(rep, QLocale(QLocale::Turkish).toLower(name.left(5)));
@@ -402,17 +441,18 @@ void TestDealer::representativeTools()
         QCOMPARE(pdf.size(), size);
     }
 
-    const dataset::Table received = p.RaporAlinanSiparisler(manager, day - 365, day);
+    const dataset::Table received = asManager().RaporAlinanSiparisler(manager, day - 365, day);
     QVERIFY(received.rowCount() > 0);
     QCOMPARE(received.field(column(received, "IDNO")).type, dataset::FieldType::Float);
-    const dataset::Table best = p.RaporEnCokSatilanStoklar(manager, day - 365, day);
+    const dataset::Table best = asManager().RaporEnCokSatilanStoklar(manager, day - 365, day);
     QVERIFY(best.rowCount() > 0);
     QVERIFY(best.value(0, column(best, "MIKTAR")).toDouble() >= best.value(1, column(best, "MIKTAR")).toDouble());
 }
 
 void TestDealer::balanceChanges()
 {
-    auto p = proxy();
+    auto p = asRep();
+    auto m = asManager();
     // A customer of representative 1 (customers 1, 7, 13…) with several open balance lines.
     int carino = 1;
     dataset::Table balances = p.BakiyelerVer2(carino);
@@ -427,11 +467,10 @@ void TestDealer::balanceChanges()
     balances = p.BakiyelerVer2(carino);
     QCOMPARE(line(0, "KALAN").toDouble(), 3.0);
 
-    // Only a type-2 user may change prices.
+    // Only a type-2 user may change prices, whatever the record says.
     QVERIFY_THROWS_EXCEPTION(datasnap::DataSnapError,
-                             p.BakiyeFiyatDegistir(rep, 0, sepet, stokhar, 3, 3, QString(), 50, 10));
-    const TSonucBilgisi manager = *p.BuyukGetir(u"DEMO-MUDUR"_s);
-    QCOMPARE(p.BakiyeFiyatDegistir(manager, 0, sepet, stokhar, 3, 3, QString(), 50, 10), 1);
+                             p.BakiyeFiyatDegistir(manager, 0, sepet, stokhar, 3, 3, QString(), 50, 10));
+    QCOMPARE(m.BakiyeFiyatDegistir(manager, 0, sepet, stokhar, 3, 3, QString(), 50, 10), 1);
     balances = p.BakiyelerVer2(carino);
     QCOMPARE(line(0, "BIRIMFIYAT").toDouble(), 50.0);
     QCOMPARE(line(0, "NETBIRIMFIYAT").toDouble(), 45.0);
@@ -442,24 +481,25 @@ void TestDealer::balanceChanges()
     // Only the lines of one's own customers: representative 1 not those of another
     // representative's customer, a customer login not another customer's.
     int other = 2;
-    dataset::Table others = p.BakiyelerVer2(other);
+    dataset::Table others = m.BakiyelerVer2(other);
     while (others.rowCount() == 0 && other < 20)
-        others = p.BakiyelerVer2(other += (other % 6 == 0 ? 2 : 1)); // never 7, 13, 19 (representative 1)
+        others = m.BakiyelerVer2(other += (other % 6 == 0 ? 2 : 1)); // never 7, 13, 19 (representative 1)
     QVERIFY(others.rowCount() > 0);
     const int otherSepet = others.value(0, column(others, "SIRANO")).toInt();
     const int otherStokhar = others.value(0, column(others, "STOKHAR_NO")).toInt();
-    for (const TSonucBilgisi &who : {rep, customer}) {
+    for (const QString &who : {u"DEMO-SATICI"_s, u"DEMO-MUSTERI"_s}) {
+        auto attacker = as(who);
         QVERIFY_THROWS_EXCEPTION(datasnap::DataSnapError,
-                                 p.BakiyeDegistir(who, 0, otherSepet, otherStokhar, 3, 3, QString()));
+                                 attacker.BakiyeDegistir(rep, 0, otherSepet, otherStokhar, 3, 3, QString()));
         QVERIFY_THROWS_EXCEPTION(datasnap::DataSnapError,
-                                 p.BakiyeDuzenle(who, 0, otherSepet, otherStokhar, 3, 3, QString()));
+                                 attacker.BakiyeDuzenle(rep, 0, otherSepet, otherStokhar, 3, 3, QString()));
     }
-    QCOMPARE(p.BakiyelerVer2(other).rowCount(), others.rowCount());
+    QCOMPARE(m.BakiyelerVer2(other).rowCount(), others.rowCount());
     // A new balance is a whole number of pieces, at least 1.
     QVERIFY_THROWS_EXCEPTION(datasnap::DataSnapError,
-                             p.BakiyeDegistir(manager, 0, otherSepet, otherStokhar, 0, 0, QString()));
+                             m.BakiyeDegistir(manager, 0, otherSepet, otherStokhar, 0, 0, QString()));
     QVERIFY_THROWS_EXCEPTION(datasnap::DataSnapError,
-                             p.BakiyeDegistir(manager, 0, otherSepet, otherStokhar, 2.5, 2.5, QString()));
+                             m.BakiyeDegistir(manager, 0, otherSepet, otherStokhar, 2.5, 2.5, QString()));
 }
 
 void TestDealer::requestsAreStored()
@@ -469,7 +509,10 @@ void TestDealer::requestsAreStored()
     QVERIFY(account);
     QCOMPARE(account->CARINO(), 1);
     QVERIFY(!account->ADRES1().isEmpty());
-    QVERIFY(p.MobilCariBilgisiGetir(0, u"BILINMEYEN"_s)); // never no record
+    QVERIFY(as(u"BILINMEYEN"_s).MobilCariBilgisiGetir(0, u"BILINMEYEN"_s)); // never no record
+    // Another machine's account (and password) is not the caller's: an empty record.
+    const std::optional<TMobilCariBilgisi> other = p.MobilCariBilgisiGetir(0, u"DEMO-SATICI"_s);
+    QVERIFY(other && other->CARINO() == 0 && other->SIFRE().isEmpty() && other->KULLANICIADI().isEmpty());
 
     QCOMPARE(p.MailGonserCariNormal(u"DEMO-MUSTERI"_s, u"Fatura hakkında"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s,
                                     u"F"_s, u"G"_s, u"H"_s, u"I"_s, u"J"_s, u"K"_s, u"L"_s, u"M"_s, QString(),
@@ -483,9 +526,10 @@ void TestDealer::requestsAreStored()
     QVERIFY(db.open());
     {
         QSqlQuery q(db);
-        QVERIFY(q.exec(u"SELECT tur, baslik, konu FROM mail_requests ORDER BY id"_s));
+        QVERIFY(q.exec(u"SELECT tur, baslik, konu, sifre FROM mail_requests ORDER BY id"_s));
         QVERIFY(q.next());
         QCOMPARE(q.value(2).toString(), u"satır 1,\"satır, 2\""_s);
+        QCOMPARE(q.value(3).toString(), u"(var)"_s); // a mail keeps only that a password came
         QVERIFY(q.next());
         QCOMPARE(q.value(1).toString(), u"Şifre Değiştirme İsteği"_s);
     }
@@ -523,6 +567,11 @@ void TestDealer::badInputGetsClearErrors_data()
                                    << QByteArray() << u"Stok bulunamadı"_s;
     QTest::newRow("unquoted POST") << QByteArray("POST") << QByteArray("TServerMethods1/SepetSayisi/")
                                    << QByteArray("null") << u"updateSepetSayisi method not found"_s;
+    // A delivery kind that does not exist: the database refuses the order, the caller is told
+    // no more than that.
+    QTest::newRow("database refuses") << QByteArray("POST") << QByteArray("TServerMethods1/%22SiparisKaydet%22/")
+                                      << QByteArray("{\"_parameters\":[" + manager.toJson() + ",1,999,1,\"\",0,1]}")
+                                      << u"Sunucu hatası, işlem yapılmadı"_s;
 }
 
 void TestDealer::badInputGetsClearErrors()
@@ -531,9 +580,70 @@ void TestDealer::badInputGetsClearErrors()
     QFETCH(QByteArray, path);
     QFETCH(QByteArray, body);
     QFETCH(QString, text);
+    asManager().SepetEkle2(manager, 1, 5, QString(), QString(), 1, 20, 1, 0, 0, 0, 0, 0, 0); // a marked line
     httplib::Client http("127.0.0.1", server.port());
+    const httplib::Headers session{{"Pragma", "dssession=" + logins[u"DEMO-MUDUR"_s]->sessionId().toStdString()}};
     const std::string target = "/datasnap/rest/" + path.toStdString();
-    auto res = verb == "GET" ? http.Get(target) : http.Post(target, body.toStdString(), "text/plain;charset=UTF-8");
+    auto res = verb == "GET" ? http.Get(target, session)
+                             : http.Post(target, session, body.toStdString(), "text/plain;charset=UTF-8");
+    QVERIFY(res);
+    QCOMPARE(res->status, 500);
+    const QString error = QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object()[u"error"_s].toString();
+    QVERIFY2(error.contains(text), qPrintable(error));
+    for (const char *sqlWord :
+         {"SELECT ", "INSERT ", "UPDATE ", "DELETE ", " FROM ", "FOREIGN KEY", "constraint", "SQL", "sqlite"})
+        QVERIFY2(!error.contains(QLatin1StringView(sqlWord)), qPrintable(error));
+}
+
+void TestDealer::strictInput_data()
+{
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text"); // names the parameter
+
+    const QByteArray record = manager.toJson();
+    const auto body = [&](const char *rest) -> QByteArray { return "{\"_parameters\":[" + record + rest + "]}"; };
+    QTest::newRow("bad percent-encoding") << QByteArray("GET") << QByteArray("EchoString/a%ZZb/") << QByteArray()
+                                          << u"EchoString: 1. parametre: geçersiz yüzde kodlaması"_s;
+    QTest::newRow("cut percent-encoding") << QByteArray("GET") << QByteArray("EchoString/ab%4/") << QByteArray()
+                                          << u"EchoString: 1. parametre: geçersiz yüzde kodlaması"_s;
+    QTest::newRow("invalid UTF-8 in the path") << QByteArray("GET") << QByteArray("EchoString/%C3%28/") << QByteArray()
+                                               << u"EchoString: 1. parametre: geçersiz UTF-8"_s;
+    QTest::newRow("NUL in the path") << QByteArray("GET") << QByteArray("EchoString/a%00b/") << QByteArray()
+                                     << u"EchoString: 1. parametre: NUL"_s;
+    QTest::newRow("NUL in a body text") << QByteArray("POST") << QByteArray("%22CariAra%22/") << body(",\"A\\u0000\"")
+                                        << u"CariAra: 2. parametre"_s;
+    QTest::newRow("invalid UTF-8 in the body")
+        << QByteArray("POST") << QByteArray("%22CariAra%22/") << body(",\"A\xC3\x28\"") << u"okunamadı"_s;
+    QTest::newRow("date 1e300 in the path") << QByteArray("GET") << QByteArray("RaporGetir/6/6/0/1/./1e300/45000/")
+                                            << QByteArray() << u"RaporGetir: 6. parametre"_s;
+    QTest::newRow("date -1e300 in the body") << QByteArray("POST") << QByteArray("%22RaporAlinanSiparisler%22/")
+                                             << body(",-1e300,45000") << u"RaporAlinanSiparisler: 2. parametre"_s;
+    QTest::newRow("date past 9999") << QByteArray("POST") << QByteArray("%22RaporEnCokSatilanStoklar%22/")
+                                    << body(",45000,3000000") << u"RaporEnCokSatilanStoklar: 3. parametre"_s;
+    QTest::newRow("integer past 32 bits") << QByteArray("GET") << QByteArray("KargolarVer/4294967296/") << QByteArray()
+                                          << u"KargolarVer: 1. parametre tam sayı"_s;
+    QTest::newRow("price 1e300") << QByteArray("POST") << QByteArray("%22BakiyeFiyatDegistir%22/")
+                                 << body(",0,0,1,1,1,\"\",1e300,0") << u"BakiyeFiyatDegistir: 8. parametre"_s;
+    QTest::newRow("a value after the record") << QByteArray("POST") << QByteArray("%22SepetSayisi%22/")
+                                              << QByteArray(record + " 5") << u"tek bir JSON değeri"_s;
+    QTest::newRow("a record after the record") << QByteArray("POST") << QByteArray("%22SepetSayisi%22/")
+                                               << QByteArray(record + record) << u"tek bir JSON değeri"_s;
+}
+
+void TestDealer::strictInput()
+{
+    QFETCH(QByteArray, verb);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    asManager();
+    const httplib::Headers session{{"Pragma", "dssession=" + logins[u"DEMO-MUDUR"_s]->sessionId().toStdString()}};
+    httplib::Client http("127.0.0.1", server.port());
+    const std::string target = "/datasnap/rest/TServerMethods1/" + path.toStdString();
+    auto res = verb == "GET" ? http.Get(target, session)
+                             : http.Post(target, session, body.toStdString(), "text/plain;charset=UTF-8");
     QVERIFY(res);
     QCOMPARE(res->status, 500);
     const QString error = QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object()[u"error"_s].toString();
@@ -562,14 +672,405 @@ void TestDealer::manyClientsConnectAtOnce()
 {
     // More connections than a short listen queue holds, all open before any request: every
     // first request must still be answered.
+    auto program = testsupport::connectionTo(server.port());
+    program->Open();
+    TServerMethods1Client(program.get()).BuyukGetir(u"DEMO-MUSTERI"_s);
     std::vector<std::unique_ptr<DataSnapConnection>> clients;
     for (int i = 0; i < 40; ++i) {
-        auto c = testsupport::connectionTo(server.port());
+        auto c = program->Clone();
         c->Open();
         clients.push_back(std::move(c));
     }
     for (auto &c : clients)
         QCOMPARE(TServerMethods1Client(c.get()).AcilisReklamAdet(), 4);
+}
+
+QVariant TestDealer::scalar(const QString &sql)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"scalar"_s);
+        db.setDatabaseName(server.databasePath());
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                value = q.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(u"scalar"_s);
+    return value;
+}
+
+QString TestDealer::serverState()
+{
+    QStringList parts;
+    for (const char *sql :
+         {"SELECT group_concat(sirano || ':' || carino || ':' || miktar || ':' || sec, ',') FROM cart",
+          "SELECT group_concat(idno || ':' || carino, ',') FROM orders",
+          "SELECT group_concat(stokhar_no || ':' || miktar || ':' || iptal || ':' || birimfiyat, ',')"
+          " FROM order_lines",
+          "SELECT count(*) FROM mail_requests", "SELECT count(*) FROM cart_log"})
+        parts << scalar(QString::fromLatin1(sql)).toString();
+    return parts.join(u'|');
+}
+
+void TestDealer::sessions_data()
+{
+    QTest::addColumn<QString>("session"); // how the call names its session
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("none") << u"none"_s << 403;
+    QTest::newRow("unknown") << u"unknown"_s << 403;
+    QTest::newRow("expired") << u"expired"_s << 403;
+    QTest::newRow("closed") << u"closed"_s << 403;
+    QTest::newRow("valid, in Pragma") << u"pragma"_s << 200;
+    QTest::newRow("valid, as ?sid=") << u"sid"_s << 200;
+}
+
+void TestDealer::sessions()
+{
+    QFETCH(QString, session);
+    QFETCH(int, status);
+    httplib::Client http("127.0.0.1", server.port());
+    // A login of its own: BuyukGetir needs no session and answers with a new one.
+    auto login = http.Get("/datasnap/rest/TServerMethods1/BuyukGetir/DEMO-MUSTERI/");
+    QVERIFY(login && login->status == 200);
+    const std::string pragma = login->get_header_value("Pragma");
+    QVERIFY2(pragma.rfind("dssession=", 0) == 0 && pragma.find(",dssessionexpires=1200000") != std::string::npos,
+             pragma.c_str());
+    const std::string id = pragma.substr(10, pragma.find(',') - 10);
+
+    std::string target = "/datasnap/rest/TServerMethods1/SepetVer2/1/";
+    httplib::Headers headers;
+    if (session == u"unknown")
+        headers.emplace("Pragma", "dssession=1.2.3");
+    if (session == u"pragma" || session == u"expired" || session == u"closed")
+        headers.emplace("Pragma", "dssession=" + id);
+    if (session == u"sid")
+        target += "?sid=" + id;
+    if (session == u"expired")
+        QVERIFY(scalar(u"UPDATE sessions SET expires = 0 WHERE id = '%1' RETURNING 1"_s.arg(QString::fromStdString(id)))
+                    .isValid());
+    if (session == u"closed") {
+        auto closed = http.Get("/datasnap/rest/CloseSession/", headers);
+        QVERIFY(closed && closed->status == 200);
+        QCOMPARE(closed->reason, std::string(R"({"result":[true]})")); // as DataSnap answers it
+        auto again = http.Get("/datasnap/rest/CloseSession/", headers);
+        QVERIFY(again && again->status == 400);
+    }
+    auto res = http.Get(target, headers);
+    QVERIFY(res);
+    QCOMPARE(res->status, status);
+    const QJsonObject answer = QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object();
+    if (status == 403) {
+        QCOMPARE(answer[u"error"_s].toString(), u"SessionExpired"_s);
+        QVERIFY(answer.contains(u"SessionExpired"_s));
+        QVERIFY(!res->has_header("Pragma"));
+    } else {
+        QVERIFY(answer.contains(u"result"_s));
+        QCOMPARE(res->get_header_value("Pragma").substr(0, pragma.find(',')), pragma.substr(0, pragma.find(',')));
+    }
+}
+
+void TestDealer::crossCustomerRefused_data()
+{
+    // The attacker is customer 1's login (DEMO-MUSTERI); the victim another customer, of
+    // another representative, with a cart line, an order, an invoice, a collection and a
+    // virtual POS payment.
+    const int victim = scalar(u"SELECT d.carino FROM pos_payments p JOIN documents d ON d.idno = p.idno"
+                              " JOIN customers cu ON cu.carino = d.carino WHERE cu.saticino <> 1 AND"
+                              " EXISTS (SELECT 1 FROM orders o WHERE o.carino = d.carino) ORDER BY 1 LIMIT 1"_s)
+                           .toInt();
+    QVERIFY(victim > 1);
+    asManager().SepetEkle2(manager, victim, 5, QString(), QString(), 2, 20, 1, 0, 0, 0, 0, 0, 0);
+    const int line = scalar(u"SELECT max(sirano) FROM cart WHERE carino = %1"_s.arg(victim)).toInt();
+    const int order = scalar(u"SELECT max(idno) FROM orders WHERE carino = %1"_s.arg(victim)).toInt();
+    const int invoice =
+        scalar(u"SELECT max(idno) FROM documents WHERE carino = %1 AND turadi LIKE '%Fatura%'"_s.arg(victim)).toInt();
+    const int pos = scalar(u"SELECT p.sirano FROM pos_payments p JOIN documents d ON d.idno = p.idno"
+                           " WHERE d.carino = %1"_s.arg(victim))
+                        .toInt();
+    const int collection =
+        scalar(
+            u"SELECT p.idno FROM pos_payments p JOIN documents d ON d.idno = p.idno WHERE d.carino = %1"_s.arg(victim))
+            .toInt();
+    const int stokhar = scalar(u"SELECT max(stokhar_no) FROM order_lines WHERE idno = %1"_s.arg(order)).toInt();
+    QVERIFY(line && order && invoice && pos && stokhar);
+    TSonucBilgisi theirs = customer; // the attacker's record with the victim's customer number
+    theirs.SetCARINO(victim);
+    TSonucBilgisi boss = customer; // … with the manager's type and user number
+    boss.SetMusteriTipi(2);
+    boss.SetSirano(manager.Sirano());
+    const double day = QDate(1899, 12, 30).daysTo(QDate::currentDate());
+
+    const TSonucBilgisi mine = customer;
+    QTest::addColumn<Attack>("attack");
+    const auto row = [](const char *name, Attack attack) { QTest::newRow(name) << attack; };
+    row("SepetHepsiniSil, record's CARINO", [=](auto &p) { p.SepetHepsiniSil(theirs); });
+    row("SepetSatirSil, record's CARINO", [=](auto &p) { p.SepetSatirSil(theirs, line, u"x"_s); });
+    row("SepetSecimGuncelle, line number", [=](auto &p) { p.SepetSecimGuncelle(line, 0); });
+    row("SepetEkle2, carino",
+        [=](auto &p) { p.SepetEkle2(mine, victim, 5, QString(), QString(), 1, 20, 1, 0, 0, 0, 0, 0, 0); });
+    row("SepetGuncelle2, carino",
+        [=](auto &p) { p.SepetGuncelle2(mine, victim, 5, QString(), QString(), 9, 20, 1, 0, 0, line, 0, 0, 0); });
+    row("SiparisKaydet, carino", [=](auto &p) { p.SiparisKaydet(mine, victim, 1, 1, QString(), 0, 1); });
+    row("BakiyeFiyatDegistir, manager's record",
+        [=](auto &p) { p.BakiyeFiyatDegistir(boss, 0, 0, stokhar, 1, 1, QString(), 0.01, 0); });
+    row("BakiyeDegistir, foreign line", [=](auto &p) { p.BakiyeDegistir(boss, 0, 0, stokhar, 1, 1, QString()); });
+    row("SepetVer2", [=](auto &p) { p.SepetVer2(victim); });
+    row("CariEkstreVer", [=](auto &p) { p.CariEkstreVer(victim); });
+    row("OncekiSiparisler", [=](auto &p) { p.OncekiSiparisler(victim); });
+    row("CariDurumVer", [=](auto &p) { p.CariDurumVer(victim); });
+    row("BakiyelerVer2", [=](auto &p) { p.BakiyelerVer2(victim); });
+    row("TumSiparislerVer", [=](auto &p) { p.TumSiparislerVer(victim, 0); });
+    row("CariVadeGunGecmismiBul", [=](auto &p) { p.CariVadeGunGecmismiBul(victim); });
+    row("YenilerVer2", [=](auto &p) { p.YenilerVer2(victim); });
+    row("KampanyaliVer2", [=](auto &p) { p.KampanyaliVer2(victim, 0); });
+    row("StokAraGetir, record's CARINO", [=](auto &p) { p.StokAraGetir(u"FRE"_s, theirs); });
+    row("BalonGetir, record's CARINO", [=](auto &p) { p.BalonGetir(theirs); });
+    row("SiparisAyrintisi2, order number", [=](auto &p) { p.SiparisAyrintisi2(0, order); });
+    row("SiparisAytintisiDip, order number", [=](auto &p) { p.SiparisAytintisiDip(0, order); });
+    row("FaturaGetir, invoice number", [=](auto &p) { p.FaturaGetir(0, invoice); });
+    row("FaturaAltGetir, invoice number", [=](auto &p) { p.FaturaAltGetir(invoice); });
+    row("Tahsilat, collection number", [=](auto &p) { p.Tahsilat(collection); });
+    row("SanalposSiranoVer, collection number", [=](auto &p) { p.SanalposSiranoVer(collection); });
+    row("SAnalPosPdfVer, payment number", [=](auto &p) {
+        qint64 size = 0;
+        p.SAnalPosPdfVer(pos, size);
+    });
+    row("RaporGetir, carino", [=](auto &p) {
+        qint64 size = 0;
+        p.RaporGetir(6, 6, 0, victim, u"."_s, day - 30, day, size);
+    });
+    row("MailGonserCari, another machine", [](auto &p) {
+        p.MailGonserCari(u"DEMO-SATICI"_s, u"x"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+    });
+}
+
+void TestDealer::crossCustomerRefused()
+{
+    QFETCH(Attack, attack);
+    const QString before = serverState();
+    auto p = proxy();
+    try {
+        attack(p);
+        QFAIL("not refused");
+    } catch (const datasnap::DataSnapError &e) {
+        QVERIFY2(e.text().contains(u"yetkiniz yok"_s), qPrintable(e.text()));
+    }
+    QCOMPARE(serverState(), before);
+}
+
+void TestDealer::claimedTypeWidensNothing()
+{
+    // A customer's record claiming the manager's type, representative and user number still
+    // sees only the customer's own data.
+    TSonucBilgisi boss = customer;
+    boss.SetMusteriTipi(2);
+    boss.SetSaticiNo(0);
+    boss.SetSirano(manager.Sirano());
+    auto p = proxy();
+    const dataset::Table found = p.CariAra(boss, QString());
+    QCOMPARE(found.rowCount(), 1);
+    QCOMPARE(found.value(0, column(found, "CARINO")).toInt(), 1);
+    QVERIFY(p.SepetSayisi(boss) <= 1);
+    const double day = QDate(1899, 12, 30).daysTo(QDate::currentDate());
+    const dataset::Table received = p.RaporAlinanSiparisler(boss, day - 3650, day);
+    for (int r = 0; r < received.rowCount(); ++r)
+        QCOMPARE(received.value(r, column(received, "CARINO")).toInt(), 1);
+}
+
+void TestDealer::clientLogsInAgainAfterRestart()
+{
+    // The program's connection logs in; a clone made for a background call shares its session.
+    DataSnapConnection program;
+    testsupport::pointAt(program, server.port());
+    program.Open();
+    TServerMethods1Client(&program).BuyukGetir(u"DEMO-MUSTERI"_s);
+    const QByteArray first = program.sessionId();
+    QVERIFY(!first.isEmpty());
+    const auto clone = program.Clone();
+    QCOMPARE(clone->sessionId(), first);
+
+    // Sessions are the database's: a restart keeps them.
+    const int port = server.port();
+    server.stop();
+    QVERIFY(server.serve(port));
+    clone->Open();
+    QCOMPARE(TServerMethods1Client(clone.get()).SepetVer2(1).columnCount() > 0, true);
+    QCOMPARE(program.sessionId(), first);
+
+    // A server that lost them (or a session that ran out): the call logs the machine in again
+    // once and goes through; the new session serves the program's connection too.
+    server.stop();
+    QVERIFY(scalar(u"DELETE FROM sessions RETURNING 1"_s).isValid());
+    QVERIFY(server.serve(port));
+    clone->Open();
+    QVERIFY(TServerMethods1Client(clone.get()).OncekiSiparisler(1).rowCount() >= 0);
+    QVERIFY(program.sessionId() != first && !program.sessionId().isEmpty());
+    QCOMPARE(
+        scalar(u"SELECT bilgisayarid FROM sessions WHERE id = '%1'"_s.arg(QString::fromLatin1(program.sessionId())))
+            .toString(),
+        u"DEMO-MUSTERI"_s);
+
+    // Without a login to repeat, the expiry is the caller's to see.
+    DataSnapConnection stranger;
+    testsupport::pointAt(stranger, port);
+    stranger.Open();
+    QVERIFY_THROWS_EXCEPTION(datasnap::SessionExpired, TServerMethods1Client(&stranger).SepetVer2(1));
+    logins.clear(); // their connections point at the old server
+}
+
+namespace {
+
+// A raw loopback socket for clients that misbehave.
+int rawSocket(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the server has closed the socket (a read gives end of file or an error at once).
+bool closedByServer(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0)
+        return false;
+    char buffer[512];
+    return ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0 || (p.revents & (POLLHUP | POLLERR));
+}
+
+} // namespace
+
+void TestDealer::slowClientsDoNotStarveOthers()
+{
+    // A server of its own with short limits, so the test stays short; every socket is on
+    // 127.0.0.1, so the per-address limit is raised.
+    dealer::DealerServer::Options options;
+    options.headTimeoutMs = 3000;
+    options.idleTimeoutMs = 3000;
+    options.maxConnectionsPerAddress = 1000;
+    options.requestLog = false;
+    dealer::DealerServer slow(server.databasePath(), options);
+    QVERIFY(slow.bind(u"127.0.0.1"_s, 0));
+    slow.start();
+
+    // 200 clients that send one header byte every half second, 100 that send nothing, one that
+    // announces a body of 1 GiB.
+    std::vector<int> trickling, silent;
+    for (int i = 0; i < 200; ++i)
+        trickling.push_back(rawSocket(slow.port()));
+    for (int i = 0; i < 100; ++i)
+        silent.push_back(rawSocket(slow.port()));
+    QVERIFY(std::count(trickling.begin(), trickling.end(), -1) + std::count(silent.begin(), silent.end(), -1) == 0);
+    const int huge = rawSocket(slow.port());
+    const std::string hugeHead = "POST /datasnap/rest/TServerMethods1/%22SepetSayisi%22/ HTTP/1.1\r\nHost: x\r\n"
+                                 "Content-Length: 1073741824\r\n\r\n";
+    QCOMPARE(::send(huge, hugeHead.data(), hugeHead.size(), MSG_NOSIGNAL), ssize_t(hugeHead.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(closedByServer(huge), 2000); // refused as soon as the length is known
+
+    // Meanwhile a normal client's calls go through, each well within a second.
+    DataSnapConnection normal;
+    testsupport::pointAt(normal, slow.port());
+    normal.Open();
+    TServerMethods1Client p(&normal);
+    p.BuyukGetir(u"DEMO-MUSTERI"_s);
+    const char head[] = "GET /datasnap/rest/TServerMethods1/KargoVer/ HTTP/1.1\r\n";
+    QElapsedTimer elapsed;
+    elapsed.start();
+    double worstMs = 0;
+    for (int step = 0; step < 8; ++step) {
+        for (int fd : trickling)
+            ::send(fd, head + step, 1, MSG_NOSIGNAL);
+        QElapsedTimer call;
+        call.start();
+        QCOMPARE(p.KargoVer().rowCount(), 3);
+        worstMs = std::max(worstMs, double(call.nsecsElapsed()) / 1e6);
+        QTest::qWait(500);
+    }
+    QVERIFY2(worstMs < 1000, qPrintable(QString::number(worstMs)));
+    // Past the head's time-out the trickling and the silent clients are gone.
+    QTRY_VERIFY_WITH_TIMEOUT(slow.openConnections() <= 1, 5000);
+    for (int fd : trickling)
+        QVERIFY(closedByServer(fd));
+    QVERIFY(elapsed.elapsed() < 15000);
+    for (int fd : trickling)
+        ::close(fd);
+    for (int fd : silent)
+        ::close(fd);
+    ::close(huge);
+}
+
+void TestDealer::connectionLimits()
+{
+    dealer::DealerServer::Options options;
+    options.maxConnectionsPerAddress = 5;
+    options.requestLog = false;
+    dealer::DealerServer limited(server.databasePath(), options);
+    QVERIFY(limited.bind(u"127.0.0.1"_s, 0));
+    limited.start();
+    std::vector<int> held;
+    for (int i = 0; i < 5; ++i)
+        held.push_back(rawSocket(limited.port()));
+    QTRY_COMPARE(limited.openConnections(), 5);
+    // The sixth from the same address is answered 503 and closed.
+    httplib::Client http("127.0.0.1", limited.port());
+    auto refused = http.Get("/health");
+    QVERIFY(refused);
+    QCOMPARE(refused->status, 503);
+    for (int fd : held)
+        ::close(fd);
+    QTRY_COMPARE(limited.openConnections(), 0);
+    auto served = http.Get("/health");
+    QVERIFY(served && served->status == 200);
+}
+
+void TestDealer::healthAndRequestLog()
+{
+    httplib::Client http("127.0.0.1", server.port());
+    // One line per request on stderr: the method (never the path and its inputs), status,
+    // time and size. A password sent in the path does not appear.
+    QTemporaryFile log;
+    QVERIFY(log.open());
+    const int saved = ::dup(2);
+    ::dup2(log.handle(), 2);
+    auto health = http.Get("/health");
+    auto p = proxy();
+    p.MailGonserCari(u"DEMO-MUSTERI"_s, u"Şifre"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, u"GIZLI-SIFRE-42"_s, {},
+                     {});
+    QTest::qWait(200); // the line is written once the answer is out
+    ::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QVERIFY(health && health->status == 200);
+    QCOMPARE(health->body, std::string("ok"));
+    log.seek(0);
+    const QString lines = QString::fromUtf8(log.readAll());
+    QVERIFY2(lines.contains(u"GET /health 200 "_s), qPrintable(lines));
+    QVERIFY2(QRegularExpression(u"GET MailGonserCari 200 [0-9.]+ ms [0-9]+ B"_s).match(lines).hasMatch(),
+             qPrintable(lines));
+    QVERIFY2(!lines.contains(u"GIZLI"_s), qPrintable(lines));
+
+    // A database that cannot be opened any more (its file turned into a folder): 503.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"dealer.sqlite"_s);
+    dealer::DealerServer broken(file, dealer::DealerServer::Options());
+    QVERIFY(QFile::remove(file) && QDir().mkdir(file));
+    QVERIFY(broken.bind(u"127.0.0.1"_s, 0));
+    broken.start();
+    auto down = httplib::Client("127.0.0.1", broken.port()).Get("/health");
+    QVERIFY(down);
+    QCOMPARE(down->status, 503);
+    broken.stop();
+    dealer::Db::setPath(server.databasePath());
 }
 
 QTEST_MAIN(TestDealer)

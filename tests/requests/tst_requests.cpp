@@ -80,6 +80,7 @@ private slots:
         server.prepare({100, 3});
         dealer::registerMachine(server.databasePath(), {BilgisayarIdAl(), u"ali"_s, u"gizli"_s, 5, 1, 0, true, 5});
         QVERIFY(server.serve());
+        server.login(BilgisayarIdAl()); // this machine's login, as the program's start does
     }
     void init()
     {

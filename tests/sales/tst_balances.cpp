@@ -481,6 +481,7 @@ void TestBalances::changesAsTheServerStoresThem()
 void TestBalances::priceChangeRefusedForType1()
 {
     // The client's record claims type 2; the server knows this login as type 1.
+    server.login(u"DEMO-SATICI"_s);
     TSonucBilgisi session = rep;
     session.SetMusteriTipi(2);
     session.SetCARINO(busiestCustomerOfRep1());
@@ -522,6 +523,7 @@ void TestBalances::priceChangeRefusedForType1()
     };
     QVERIFY_THROWS_EXCEPTION(datasnap::DataSnapError, server.call(change));
     QCOMPARE(stored(foreign).miktar, foreignBefore.miktar);
+    server.login(u"DEMO-MUDUR"_s); // as the other cases
 }
 
 void TestBalances::focusChangesAreCoalesced()

@@ -188,6 +188,7 @@ private slots:
     void streamCopy_data();
     void streamCopy();
     void sessionIsSentBack();
+    void expiredSessionLogsInOnce();
     void proxyNeedsAnOpenConnection();
     void commandIsPreparedOncePerMethod();
 };
@@ -360,6 +361,36 @@ void TestWire::sessionIsSentBack()
     server.answer(R"({"result":[1]})");
     proxy.AcilisReklamAdet();
     QCOMPARE(server.lastRequest().headers.find("Pragma")->second, std::string("dssession=493012.551294.127734"));
+}
+
+// A call answered "session expired" logs in again with the last login's identifier and is
+// repeated once; a second refusal goes to the caller instead of another round.
+void TestWire::expiredSessionLogsInOnce()
+{
+    FakeServer server;
+    auto connection = openConnection(server.port());
+    TServerMethods1Client proxy(connection.get());
+    const std::string expired = R"({"error":"SessionExpired","SessionExpired":"Oturum yok"})";
+    server.answer(R"({"result":[null]})", 200, {{"Pragma", "dssession=1.1.1"}});
+    proxy.BuyukGetir(u"PC-7"_s);
+    const auto clone = connection->Clone(); // shares the session
+    clone->Open();
+    TServerMethods1Client cloned(clone.get());
+    server.answer(expired, 403);
+    server.answer(R"({"result":[null]})", 200, {{"Pragma", "dssession=2.2.2"}});
+    server.answer(R"({"result":[4]})");
+    QCOMPARE(cloned.AcilisReklamAdet(), 4);
+    const std::vector<FakeServer::Request> sent = server.requests();
+    QCOMPARE(sent.size(), std::size_t(4));
+    QVERIFY(sent[2].path.find("/BuyukGetir/PC-7/") != std::string::npos);
+    QCOMPARE(sent[3].headers.find("Pragma")->second, std::string("dssession=2.2.2"));
+    QCOMPARE(connection->sessionId(), QByteArray("2.2.2")); // the program's connection too
+
+    server.answer(expired, 403);
+    server.answer(R"({"result":[null]})", 200, {{"Pragma", "dssession=3.3.3"}});
+    server.answer(expired, 403);
+    QVERIFY_THROWS_EXCEPTION(datasnap::SessionExpired, cloned.AcilisReklamAdet());
+    QCOMPARE(server.requests().size(), std::size_t(7));
 }
 
 void TestWire::proxyNeedsAnOpenConnection()

@@ -3,9 +3,19 @@
 #include "datasnaperror.h"
 #include "httpchannel.h"
 
+#include <mutex>
+
 namespace datasnap {
 
-DataSnapConnection::DataSnapConnection()
+// Clones run on other threads: the shared session is read and written under its own lock.
+struct DataSnapConnection::Session
+{
+    mutable std::mutex mutex;
+    QByteArray id;
+    QString loginId;
+};
+
+DataSnapConnection::DataSnapConnection() : m_session(std::make_shared<Session>())
 {
     m_params = {
         {QStringLiteral("DriverUnit"), QStringLiteral("Data.DBXDataSnap")},
@@ -27,7 +37,37 @@ std::unique_ptr<DataSnapConnection> DataSnapConnection::Clone() const
 {
     auto clone = std::make_unique<DataSnapConnection>();
     clone->m_params = m_params;
+    clone->m_session = m_session;
     return clone;
+}
+
+QByteArray DataSnapConnection::sessionId() const
+{
+    std::lock_guard lock(m_session->mutex);
+    return m_session->id;
+}
+
+void DataSnapConnection::setSessionId(const QByteArray &id)
+{
+    std::lock_guard lock(m_session->mutex);
+    m_session->id = id;
+}
+
+QString DataSnapConnection::loginId() const
+{
+    std::lock_guard lock(m_session->mutex);
+    return m_session->loginId;
+}
+
+void DataSnapConnection::setLoginId(const QString &machineId)
+{
+    std::lock_guard lock(m_session->mutex);
+    m_session->loginId = machineId;
+}
+
+void DataSnapConnection::shareSessionWith(const DataSnapConnection &other)
+{
+    m_session = other.m_session;
 }
 
 void DataSnapConnection::Open()

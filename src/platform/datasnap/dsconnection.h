@@ -49,16 +49,24 @@ public:
     HttpChannel *channel() const { return m_channel.get(); }
 
     /// The server's session id from the last answer's "Pragma: dssession=…", sent back with
-    /// every later call on this connection; a clone starts without one.
-    QByteArray sessionId() const { return m_sessionId; }
-    void setSessionId(const QByteArray &id) { m_sessionId = id; }
+    /// every later call. A connection and its clones share it (and the login below), so a
+    /// session started or renewed on a background clone serves the whole program.
+    QByteArray sessionId() const;
+    void setSessionId(const QByteArray &id);
+    /// The machine identifier the session was issued to (the last successful login, BuyukGetir);
+    /// empty before any login. A call answered "session expired" logs in again with it.
+    QString loginId() const;
+    void setLoginId(const QString &machineId);
+    /// Makes this connection share the session (id and login) of `other` from now on.
+    void shareSessionWith(const DataSnapConnection &other);
 
 private:
     int intParam(const QString &name, int fallback) const;
 
     QMap<QString, QString> m_params;
     std::unique_ptr<HttpChannel> m_channel;
-    QByteArray m_sessionId;
+    struct Session;
+    std::shared_ptr<Session> m_session;
 };
 
 } // namespace datasnap

@@ -38,7 +38,7 @@ QString errorAnswerText(int status, const std::string &body)
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body));
     if (doc.isObject()) {
         const QJsonObject o = doc.object();
-        for (const auto key : {QLatin1StringView("error"), QLatin1StringView("SessionExpired")})
+        for (const auto key : {QLatin1StringView("SessionExpired"), QLatin1StringView("error")})
             if (o.value(key).isString())
                 return o.value(key).toString();
     }
@@ -47,6 +47,15 @@ QString errorAnswerText(int status, const std::string &body)
     if (!plain.isEmpty())
         text += QStringLiteral(": ") + plain;
     return text;
+}
+
+bool isSessionExpiredAnswer(int status, const std::string &body)
+{
+    if (status != 403)
+        return false;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(body)).object();
+    return o.contains(QLatin1StringView("SessionExpired")) ||
+           o.value(QLatin1StringView("error")).toString() == QLatin1StringView("SessionExpired");
 }
 
 namespace {
@@ -233,6 +242,8 @@ ResultReader RestCall::execute()
         throw DataSnapError(transportText(result.error(), m_connection));
 
     httplib::Response &response = result.value();
+    if (isSessionExpiredAnswer(response.status, response.body))
+        throw SessionExpired(errorAnswerText(response.status, response.body), session);
     if (response.status < 200 || response.status > 299)
         throw DataSnapError(errorAnswerText(response.status, response.body));
     if (response.has_header("Pragma")) {

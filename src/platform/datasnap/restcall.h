@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datasnaperror.h"
 #include "platform/dataset/table.h"
 
 #include <QByteArray>
@@ -11,6 +12,21 @@
 namespace datasnap {
 
 class DataSnapConnection;
+
+/// The server's answer that the session a call named is missing, unknown or expired (403 with
+/// SessionExpired). Carries the session id the call sent, so that a caller can tell whether
+/// another call has already started a new session meanwhile.
+class SessionExpired : public DataSnapError
+{
+public:
+    SessionExpired(const QString &text, QByteArray sentSession)
+        : DataSnapError(text), m_sentSession(std::move(sentSession))
+    {}
+    const QByteArray &sentSession() const { return m_sentSession; }
+
+private:
+    QByteArray m_sentSession;
+};
 
 /// The output values of one call, read in declaration order: out parameters first, the
 /// return value last. Each read checks the value's JSON kind and throws DataSnapError when
@@ -68,7 +84,8 @@ public:
     bool isPost() const { return m_firstBodyInput >= 0; }
 
     /// Sends the call and returns its outputs. Transport failures, time-outs, non-2xx answers
-    /// and error answers throw DataSnapError carrying the server's or the socket's text.
+    /// and error answers throw DataSnapError carrying the server's or the socket's text; an
+    /// expired session throws SessionExpired.
     ResultReader execute();
 
 private:
@@ -85,9 +102,13 @@ private:
     int m_firstBodyInput = -1;
 };
 
-/// The text shown for an answer with a status outside 2xx: the server's {"error":...} or
-/// {"SessionExpired":...} text, else the status and the start of the body.
+/// The text shown for an answer with a status outside 2xx: the server's {"SessionExpired":...}
+/// or {"error":...} text, else the status and the start of the body.
 QString errorAnswerText(int status, const std::string &body);
+
+/// Whether an answer says the session expired: 403 with a SessionExpired key, or with the
+/// error text "SessionExpired".
+bool isSessionExpiredAnswer(int status, const std::string &body);
 
 /// Percent-encodes one path segment as UTF-8: only unreserved characters stay, so a blank
 /// becomes %20 and '/' %2F.
