@@ -163,14 +163,12 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer c;
         c.start();
-        datasnap::DataSnapConnection own;
-        own.setParam(datasnap::DataSnapConnection::HostName, QStringLiteral("127.0.0.1"));
-        own.setParam(datasnap::DataSnapConnection::Port, QString::number(server.port()));
-        own.Open();
-        TServerMethods1Client proxy(&own);
+        const std::unique_ptr<datasnap::DataSnapConnection> own = session.bagc.Clone(); // the same session
+        own->Open();
+        TServerMethods1Client proxy(own.get());
         invoiceLines = proxy.FaturaGetir(1, invoice).rowCount();
         proxy.FaturaAltGetir(invoice);
-        own.Close();
+        own->Close();
         callsMs.push_back(msSince(c));
 
         QElapsedTimer w;

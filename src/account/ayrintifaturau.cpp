@@ -237,12 +237,12 @@ void Tayrinti_fatura::show(QWidget *owner, datasnap::DataSnapConnection &connect
     std::optional<dataset::Table> lines;
     std::optional<dataset::Table> totals;
     try {
+        // Both on one opening of the connection: a connection that cannot be opened is reported
+        // once and leaves the window empty.
         if (BaglantiAc(connection, ConnectFailure::ShowBox)) {
-            lines = TServerMethods1Client(&connection).FaturaGetir(carino, idno);
-            connection.Close();
-        }
-        if (BaglantiAc(connection, ConnectFailure::ShowBox)) {
-            totals = TServerMethods1Client(&connection).FaturaAltGetir(idno);
+            TServerMethods1Client proxy(&connection);
+            lines = proxy.FaturaGetir(carino, idno);
+            totals = proxy.FaturaAltGetir(idno);
             connection.Close();
         }
     } catch (...) {

@@ -36,9 +36,9 @@ public:
     /// "#,###,##0.00".
     void EnIyile();
 
-    /// `FaturaGoster`: the invoice's lines and totals on `connection` (each fetch with the
-    /// reconnect routine's messages; one that cannot connect leaves its part empty), then the
-    /// window, modal. Errors of the calls reach the error report and the window is not shown.
+    /// `FaturaGoster`: the invoice's lines and totals on `connection`, opened once with the
+    /// reconnect routine's messages (a connection that cannot be opened leaves the window
+    /// empty), then the window, modal. Errors of the calls reach the error report and the window is not shown.
     static void show(QWidget *owner, datasnap::DataSnapConnection &connection, int carino, int idno);
 
 private:

@@ -246,6 +246,8 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
 
 int GridDelegate::textCellWidth(const QString &text) const
 {
+    if (!text.contains(u'\n')) // the common case: one line
+        return textWidth(text.trimmed()) + 2 * textMargin + 2;
     int width = 0;
     for (const QStringView line : QStringView(text).split(u'\n'))
         width = qMax(width, textWidth(line.trimmed().toString()));
