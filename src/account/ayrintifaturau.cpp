@@ -1,22 +1,18 @@
 #include "ayrintifaturau.h"
 
+#include "documentpanel.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/grid/grid.h"
-#include "platform/grid/xlsexport.h"
 #include "server/proxim.h"
 #include "shared/beklesinu.h"
 #include "shared/servercalls.h"
-#include "shared/style.h"
 #include "shared/totalsblock.h"
 #include "shared/utils.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -156,26 +152,12 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *owner)
     auto *row = new QHBoxLayout(bottom);
     row->setContentsMargins(4, 2, 4, 2);
 
-    auto *info = new QGroupBox(QStringLiteral("Evrak Bilgileri"), bottom);
-    info->setFixedWidth(304);
-    info->setFont(tahoma(11, true));
-    info->setStyleSheet(QStringLiteral("QGroupBox, QLabel { color: #434C58; }"));
-    auto *infoGrid = new QGridLayout(info);
-    infoGrid->setVerticalSpacing(1);
-    const auto infoRow = [&](int r, const char *caption, const char *name) {
-        infoGrid->addWidget(new QLabel(QString::fromUtf8(caption), info), r, 0);
-        auto *value = new QLabel(info);
-        value->setObjectName(QString::fromLatin1(name));
-        value->setTextFormat(Qt::PlainText);
-        infoGrid->addWidget(value, r, 1);
-        return value;
-    };
-    _tarih = infoRow(0, "Tarih:", "_tarih");
-    _evrakcinsi = infoRow(1, "Evrak Cinsi:", "_evrakcinsi");
-    _saticiadi = infoRow(2, "Temsilci:", "_saticiadi");
-    _evrakno = infoRow(3, "Evrak No:", "_evrakno");
-    _vadegun = infoRow(4, "Vade (Gün):", "_vadegun");
-    infoGrid->setColumnStretch(1, 1);
+    auto *info = new InfoFrame(QStringLiteral("Evrak Bilgileri"), 304, bottom);
+    _tarih = info->addRow("Tarih:", "_tarih");
+    _evrakcinsi = info->addRow("Evrak Cinsi:", "_evrakcinsi");
+    _saticiadi = info->addRow("Temsilci:", "_saticiadi");
+    _evrakno = info->addRow("Evrak No:", "_evrakno");
+    _vadegun = info->addRow("Vade (Gün):", "_vadegun");
     row->addWidget(info);
     row->addStretch(1);
 
@@ -183,18 +165,7 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *owner)
     m_totals->setFixedWidth(280);
     row->addWidget(m_totals);
 
-    auto *buttons = new QVBoxLayout;
-    auto *close = new QPushButton(QStringLiteral("Kapat"), bottom);
-    close->setObjectName(QStringLiteral("Kapat"));
-    auto *excel = new QPushButton(QStringLiteral("Excel Kaydet"), bottom);
-    excel->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {close, excel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    row->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(excel, &QPushButton::clicked, this, [this] { grid::exportWithDialog(*cxGrid2); });
+    row->addLayout(closeAndExcelButtons(*this, *cxGrid2, "Kapat"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,24 +1,21 @@
 #include "ayrintisiparisu.h"
 
+#include "documentpanel.h"
 #include "ordercolumns.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/grid/grid.h"
-#include "platform/grid/xlsexport.h"
 #include "server/proxim.h"
 #include "shared/beklesinu.h"
 #include "shared/servercalls.h"
-#include "shared/style.h"
 #include "shared/totalsblock.h"
 #include "shared/utils.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -112,26 +109,12 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *owner) : QDialog(owner), m_sepet(new
     auto *row = new QHBoxLayout(bottom);
     row->setContentsMargins(4, 2, 4, 2);
 
-    auto *info = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), bottom);
-    info->setFixedWidth(256);
-    info->setFont(tahoma(11, true));
-    info->setStyleSheet(QStringLiteral("QGroupBox, QLabel { color: #434C58; }"));
-    auto *infoGrid = new QGridLayout(info);
-    infoGrid->setVerticalSpacing(1);
-    const auto infoRow = [&](int r, const char *caption, const char *name) {
-        infoGrid->addWidget(new QLabel(QString::fromUtf8(caption), info), r, 0);
-        auto *value = new QLabel(info);
-        value->setObjectName(QString::fromLatin1(name));
-        value->setTextFormat(Qt::PlainText); // "&" shows as it is
-        infoGrid->addWidget(value, r, 1);
-        return value;
-    };
-    _sipdurun = infoRow(0, "Sipariş Durumu:", "_sipdurun");
-    _teslimcinsi = infoRow(1, "Teslim Cinsi:", "_teslimcinsi");
-    _kargocinsi = infoRow(2, "Kargo Cinsi:", "_kargocinsi");
-    _kargo = infoRow(3, "Kargo:", "_kargo");
-    _veren = infoRow(4, "Veren:", "_veren");
-    infoGrid->setColumnStretch(1, 1);
+    auto *info = new InfoFrame(QStringLiteral("Sipariş Bilgileri"), 256, bottom);
+    _sipdurun = info->addRow("Sipariş Durumu:", "_sipdurun");
+    _teslimcinsi = info->addRow("Teslim Cinsi:", "_teslimcinsi");
+    _kargocinsi = info->addRow("Kargo Cinsi:", "_kargocinsi");
+    _kargo = info->addRow("Kargo:", "_kargo");
+    _veren = info->addRow("Veren:", "_veren");
     row->addWidget(info);
 
     const auto memo = [&](const char *caption, const char *name) {
@@ -154,18 +137,7 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *owner) : QDialog(owner), m_sepet(new
     totalsLayout->addWidget(m_totals);
     row->addWidget(totalsFrame);
 
-    auto *buttons = new QVBoxLayout;
-    auto *close = new QPushButton(QStringLiteral("Kapat"), bottom);
-    close->setObjectName(QStringLiteral("Button1"));
-    auto *excel = new QPushButton(QStringLiteral("Excel Kaydet"), bottom);
-    excel->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {close, excel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    row->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(excel, &QPushButton::clicked, this, [this] { grid::exportWithDialog(*cxGrid2); });
+    row->addLayout(closeAndExcelButtons(*this, *cxGrid2, "Button1"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

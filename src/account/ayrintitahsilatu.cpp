@@ -1,9 +1,9 @@
 #include "ayrintitahsilatu.h"
 
+#include "documentpanel.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/grid/grid.h"
-#include "platform/grid/xlsexport.h"
 #include "platform/machine/machineinfo.h"
 #include "platform/ui/uihooks.h"
 #include "server/proxim.h"
@@ -63,18 +63,8 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *owner, datasnap::DataSnapConnectio
     belgeyaz->setVisible(sirano > 0);
     row->addWidget(belgeyaz, 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addStretch(1);
-    auto *buttons = new QVBoxLayout;
-    auto *close = new QPushButton(QStringLiteral("Kapat"), bottom);
-    close->setObjectName(QStringLiteral("Kapat"));
-    auto *excel = new QPushButton(QStringLiteral("Excel Kaydet"), bottom);
-    excel->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {belgeyaz, close, excel})
-        b->setAutoDefault(false);
-    buttons->addWidget(close);
-    buttons->addWidget(excel);
-    row->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(excel, &QPushButton::clicked, this, [this] { grid::exportWithDialog(*cxGrid2); });
+    belgeyaz->setAutoDefault(false);
+    row->addLayout(closeAndExcelButtons(*this, *cxGrid2, "Kapat"));
     connect(belgeyaz, &QPushButton::clicked, this, &Tayrinti_tahsilat::belgeyazClick);
 
     auto *column = new QVBoxLayout(this);

@@ -8,6 +8,7 @@
 #include "shared/servercalls.h"
 
 #include <QMenu>
+#include <QMetaMethod>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,20 +79,17 @@ PreviousOrdersPage::PreviousOrdersPage(ClientSession &session, QWidget *parent)
     poponceki = menus::named(this, "poponceki");
     QAction *S1 = menus::entry(poponceki, "S1", "Siparişi İncele");
     menus::separator(poponceki, "N6");
-    m_balances = menus::entry(poponceki, "SipariBakiyeleriniz1", "Sipariş Bakiyeleriniz");
+    QAction *balances = menus::entry(poponceki, "SipariBakiyeleriniz1", "Sipariş Bakiyeleriniz");
     menus::separator(poponceki, "N7");
     QAction *T1 = menus::entry(poponceki, "T1", "Tüm Siparişler");
     cxGrid3->setContextMenu(poponceki);
     connect(S1, &QAction::triggered, this, &PreviousOrdersPage::S1Click);
     connect(T1, &QAction::triggered, this, [this] { emit movementsRequested(0); });
-    connect(m_balances, &QAction::triggered, this, &PreviousOrdersPage::balancesRequested);
-    m_balances->setEnabled(false);
-}
-
-void PreviousOrdersPage::setBalancesAvailable(bool available)
-{
-    m_balancesAvailable = available;
-    m_balances->setEnabled(available);
+    connect(balances, &QAction::triggered, this, &PreviousOrdersPage::balancesRequested);
+    // Greyed out while nobody opens the balance window (the page on its own), never inert.
+    connect(poponceki, &QMenu::aboutToShow, this, [this, balances] {
+        balances->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&PreviousOrdersPage::balancesRequested)));
+    });
 }
 
 bool PreviousOrdersPage::isFetching() const

@@ -30,10 +30,6 @@ public:
     void pageShown() override;
     bool isFetching() const;
 
-    /// Whether "Sipariş Bakiyeleriniz" can open the balance window; until then the entry is
-    /// greyed out.
-    void setBalancesAvailable(bool available);
-
 signals:
     /// "Siparişi İncele" or a double-click on an order.
     void orderDetailRequested(int idno);
@@ -48,6 +44,4 @@ private:
     dataset::ClientDataSet *ONCEKILER;
     grid::Grid *cxGrid3;
     QMenu *poponceki;
-    QAction *m_balances;
-    bool m_balancesAvailable = false;
 };

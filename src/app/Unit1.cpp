@@ -306,7 +306,6 @@ void TForm1::buildPages()
     connect(m_previousOrders, &PreviousOrdersPage::movementsRequested, this, &TForm1::SiparisHareketleriGoster);
     connect(m_previousOrders, &PreviousOrdersPage::balancesRequested, this,
             [this] { Tbakiyesiparisler::openModal(this, session().bagc, session().sbilgi); });
-    m_previousOrders->setBalancesAvailable(true);
     connect(m_stockList, &StockListPage::orderMovementsRequested, this, &TForm1::SiparisHareketleriGoster);
     connect(m_stockList, &StockListPage::balancesRequested, this,
             [this] { Tbakiyesiparisler::openModal(this, session().bagc, session().sbilgi); });

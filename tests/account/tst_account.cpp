@@ -39,6 +39,29 @@
 
 using namespace Qt::StringLiterals;
 
+// The program's settings for one test: an INI file in a folder of its own with `lines` under
+// [ayarlar]; the compiled-in settings come back when it goes.
+struct TestSettings
+{
+    explicit TestSettings(const QString &lines)
+    {
+        const QString file = dir.filePath(u"tarvel.ini"_s);
+        {
+            QFile ini(file);
+            if (ini.open(QIODevice::WriteOnly))
+                ini.write((u"[ayarlar]\n"_s + (lines.contains(u"%1") ? lines.arg(dir.path()) : lines)).toUtf8());
+        }
+        qputenv("TARVEL_CONFIG", file.toUtf8());
+        appconfig::reload();
+    }
+    ~TestSettings()
+    {
+        qunsetenv("TARVEL_CONFIG");
+        appconfig::reload();
+    }
+    QTemporaryDir dir; ///< "%1" in the lines stands for it
+};
+
 class TestAccount : public QObject
 {
     Q_OBJECT
@@ -405,14 +428,7 @@ void TestAccount::collectionReceipt()
         payment = q.value(1).toInt();
     }
     QSqlDatabase::removeDatabase(u"pos"_s);
-    QTemporaryDir docs;
-    {
-        QFile ini(docs.filePath(u"tarvel.ini"_s));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(u"[ayarlar]\nBelgelerKlasoru=%1\n"_s.arg(docs.path()).toUtf8());
-    }
-    qputenv("TARVEL_CONFIG", docs.filePath(u"tarvel.ini"_s).toUtf8());
-    appconfig::reload();
+    const TestSettings documents(u"BelgelerKlasoru=%1\n"_s); // receipts go to its folder
     QStringList opened;
     uihooks::setShellOpenHandler([&](const QString &target, const QString &) {
         opened << target;
@@ -451,8 +467,6 @@ void TestAccount::collectionReceipt()
     server.login(u"DEMO-MUSTERI"_s);
     QVERIFY(shown);
     uihooks::setShellOpenHandler({});
-    qunsetenv("TARVEL_CONFIG");
-    appconfig::reload();
 }
 
 // A receipt stream that is shorter or longer than announced, or cut off on the way, leaves no file
@@ -471,14 +485,7 @@ void TestAccount::receiptNotWholeWritesNothing()
 {
     QFETCH(QByteArray, answer);
     QFETCH(bool, cutOff);
-    QTemporaryDir docs;
-    {
-        QFile ini(docs.filePath(u"tarvel.ini"_s));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(u"[ayarlar]\nBelgelerKlasoru=%1\n"_s.arg(docs.path()).toUtf8());
-    }
-    qputenv("TARVEL_CONFIG", docs.filePath(u"tarvel.ini"_s).toUtf8());
-    appconfig::reload();
+    const TestSettings documents(u"BelgelerKlasoru=%1\n"_s); // receipts go to its folder
     QStringList opened;
     uihooks::setShellOpenHandler([&](const QString &target, const QString &) {
         opened << target;
@@ -499,8 +506,6 @@ void TestAccount::receiptNotWholeWritesNothing()
     QVERIFY(boxes.isEmpty());
 
     uihooks::setShellOpenHandler({});
-    qunsetenv("TARVEL_CONFIG");
-    appconfig::reload();
 }
 
 // "Hareket İncele" on an invoice: every column in the dealer's order with its header and its
@@ -618,14 +623,7 @@ void TestAccount::paymentPage()
     server.pointAt(session.bagc);
     session.sbilgi.SetCARINO(1);
     session.sbilgi.SetCariAdi(u"A & B OTOMOTİV"_s);
-    QTemporaryDir settings;
-    {
-        QFile ini(settings.filePath(u"tarvel.ini"_s));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(u"[ayarlar]\nOdemeSayfasi=http://127.0.0.1:%1/odeme\n"_s.arg(server.port()).toUtf8());
-    }
-    qputenv("TARVEL_CONFIG", settings.filePath(u"tarvel.ini"_s).toUtf8());
-    appconfig::reload();
+    const TestSettings settings(u"OdemeSayfasi=http://127.0.0.1:%1/odeme\n"_s.arg(server.port()));
     const QString balance = server.call([](TServerMethods1Client &p) { return p.CariDurumVer(1); });
     QVERIFY(!balance.isEmpty());
     const QString expected = VirtualPosPage::paymentAddress(u"http://127.0.0.1:%1/odeme"_s.arg(server.port()), 1,
@@ -669,8 +667,6 @@ void TestAccount::paymentPage()
                  u"Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz"_s);
     }
     uihooks::setShellOpenHandler({});
-    qunsetenv("TARVEL_CONFIG");
-    appconfig::reload();
 }
 
 // No balance (here: nobody listens): the connection message, once, and back to the stock list.
