@@ -180,7 +180,9 @@ struct Figures
 class LoadClient
 {
 public:
-    LoadClient(int index, int items) : m_index(index), m_items(items), m_random(7919u * (index + 1)) {}
+    LoadClient(int index, int items, std::chrono::microseconds pause)
+        : m_index(index), m_items(items), m_pause(pause), m_random(7919u * (index + 1))
+    {}
 
     /// Works until the deadline; stops at the first failed request once `killed` is set.
     void run(int port, Clock::time_point deadline, const std::atomic<bool> &killed)
@@ -266,6 +268,10 @@ private:
 
     template <typename F> std::invoke_result_t<F> counted(F &&call)
     {
+        // A user thinks between calls: with a pause the server is measured below saturation,
+        // where a call's time is its own work and not the queue of 32 others.
+        if (m_pause.count() > 0)
+            std::this_thread::sleep_for(m_pause);
         const auto start = Clock::now();
         ++m_figures.requests;
         auto result = call();
@@ -461,6 +467,7 @@ private:
 
     int m_index;
     int m_items;
+    std::chrono::microseconds m_pause;
     std::mt19937 m_random;
     std::unique_ptr<DataSnapConnection> m_connection;
     TSonucBilgisi m_session;
@@ -622,7 +629,9 @@ int main(int argc, char *argv[])
                                           u"path"_s);
     const QCommandLineOption killOption(u"kill-after"_s, u"SIGKILL the server after s seconds, restart, check"_s,
                                         u"s"_s);
-    parser.addOptions({secondsOption, clientsOption, itemsOption, dbOption, binaryOption, killOption});
+    const QCommandLineOption pauseOption(u"pause"_s, u"each client's pause before a call (think time)"_s, u"ms"_s,
+                                         u"0"_s);
+    parser.addOptions({secondsOption, clientsOption, itemsOption, dbOption, binaryOption, killOption, pauseOption});
     parser.process(app);
 
     const auto number = [&](const QCommandLineOption &o) {
@@ -634,6 +643,7 @@ int main(int argc, char *argv[])
     const int clients = int(number(clientsOption));
     const int items = int(number(itemsOption));
     const double killAfter = parser.isSet(killOption) ? number(killOption) : 0;
+    const double pauseMs = number(pauseOption);
     const QString binary = parser.value(binaryOption);
     const int customers = std::clamp(items / 40, 20, 400); // as many as the seed makes
     QString error;
@@ -641,6 +651,8 @@ int main(int argc, char *argv[])
         error = u"--seconds must be more than 0 and at most 3600"_s;
     else if (clients < 1 || clients > 60)
         error = u"--clients must be between 1 and 60"_s;
+    else if (pauseMs < 0 || pauseMs > 10000)
+        error = u"--pause must be between 0 and 10000 ms"_s;
     else if (items < 1000)
         error = u"--items must be at least 1000"_s;
     else if (clients > customers)
@@ -662,14 +674,14 @@ int main(int argc, char *argv[])
     int port = server.start();
     if (!port)
         return 1;
-    std::printf("load: %d clients for %.0f s%s against %s, %d items, %s\n", clients,
+    std::printf("load: %d clients (pause %.1f ms) for %.0f s%s against %s, %d items, %s\n", clients, pauseMs,
                 killAfter > 0 ? killAfter : seconds, killAfter > 0 ? " until the kill" : "",
                 binary.isEmpty() ? "an in-process server" : "a server process", items, qPrintable(file));
     std::fflush(stdout);
 
     std::vector<std::unique_ptr<LoadClient>> load;
     for (int c = 0; c < clients; ++c)
-        load.push_back(std::make_unique<LoadClient>(c, items));
+        load.push_back(std::make_unique<LoadClient>(c, items, std::chrono::microseconds(qint64(pauseMs * 1000))));
     std::atomic<bool> killed{false};
     const Clock::time_point begin = Clock::now();
     const Clock::time_point deadline = begin + std::chrono::milliseconds(qint64(seconds * 1000));
@@ -695,9 +707,14 @@ int main(int argc, char *argv[])
     Figures all;
     for (const auto &client : load)
         all.add(client->figures());
-    std::printf("  %lld requests in %.1f s%s: %.1f requests/s; latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+    // The mean is printed beside the percentiles: with clients that never pause, the mean is fixed
+    // by the throughput (clients / requests per second), and p50 and p99 only show how fairly
+    // the waiting is shared.
+    std::printf("  %lld requests in %.1f s%s: %.1f requests/s; latency mean %.2f ms, p50 %.2f ms, p99 %.2f ms,"
+                " max %.2f ms\n",
                 all.requests, loadSeconds, killAfter > 0 ? " (until the kill)" : "", double(all.requests) / loadSeconds,
-                percentile(all.latencyMs, 0.5), percentile(all.latencyMs, 0.99), percentile(all.latencyMs, 1.0));
+                bench::mean(all.latencyMs), percentile(all.latencyMs, 0.5), percentile(all.latencyMs, 0.99),
+                percentile(all.latencyMs, 1.0));
     std::printf("  steps: %d add, %d change, %d mark/unmark, %d delete, %d order (%d recorded, %d with nothing"
                 " marked)\n",
                 all.steps[0], all.steps[1], all.steps[2], all.steps[3], all.steps[4], all.ordersRecorded,

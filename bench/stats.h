@@ -18,6 +18,17 @@ inline double percentile(std::vector<double> values, double q)
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
+/// The arithmetic mean; NaN for no values.
+inline double mean(const std::vector<double> &values)
+{
+    if (values.empty())
+        return NAN;
+    double sum = 0;
+    for (const double v : values)
+        sum += v;
+    return sum / static_cast<double>(values.size());
+}
+
 /// The middle value (the upper one of an even count).
 inline double median(std::vector<double> values)
 {

@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "config.h"
+#include "db.h"
 #include "dealerserver.h"
 #include "schema.h"
 #include "seed.h"
@@ -70,8 +71,10 @@ int runCommandLine(const QStringList &arguments, const QString &defaultConfig)
     parser.setApplicationDescription(QStringLiteral("Tarvel Oto bayi sunucusu (deneme)"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("komut"), QStringLiteral("create | register | serve"));
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("SQLite veritabanı dosyası"),
-                                QStringLiteral("dosya"));
+    const QCommandLineOption db(
+        QStringLiteral("db"),
+        QStringLiteral("veritabanı: SQLite dosyası ya da postgresql://kullanıcı:parola@sunucu/ad"),
+        QStringLiteral("veritabanı"));
     const QCommandLineOption stockItems(QStringLiteral("stock-items"), QStringLiteral("stok kalemi sayısı"),
                                         QStringLiteral("n"), QString::number(SeedOptions().stockItems));
     const QCommandLineOption orders(QStringLiteral("orders"),
@@ -149,17 +152,29 @@ int runCommandLine(const QStringList &arguments, const QString &defaultConfig)
                 err() << "--stock-items en az 10 olmalı\n";
                 return 2;
             }
+            const QString shown = Db::withoutPassword(file);
             if (parser.isSet(ifMissing)) {
-                if (QFileInfo::exists(file)) {
-                    out() << "Veritabanı zaten var: " << file << "\n";
+                bool made = false;
+                createUnlessExists(file, [&] {
+                    if (Db::engineOf(file) == Engine::Sqlite) {
+                        createIfMissing(file, options);
+                    } else {
+                        // One transaction makes the tables and one the data; a half-made
+                        // database counts as missing and is made again.
+                        createDatabase(file);
+                        seedDatabase(file, options);
+                    }
+                    made = true;
+                });
+                if (!made) {
+                    out() << "Veritabanı zaten var: " << shown << "\n";
                     return 0;
                 }
-                createIfMissing(file, options);
             } else {
                 createDatabase(file);
                 seedDatabase(file, options);
             }
-            out() << "Veritabanı hazır: " << file << " (" << options.stockItems << " stok)\n";
+            out() << "Veritabanı hazır: " << shown << " (" << options.stockItems << " stok)\n";
             return 0;
         }
         if (command == u"register") {
@@ -179,8 +194,8 @@ int runCommandLine(const QStringList &arguments, const QString &defaultConfig)
             return 0;
         }
         if (command == u"serve") {
-            if (!QFileInfo::exists(file)) {
-                err() << "Veritabanı yok: " << file << " (önce: create)\n";
+            if (!databaseExists(file)) {
+                err() << "Veritabanı yok: " << Db::withoutPassword(file) << " (önce: create)\n";
                 return 1;
             }
             applyLogLevel(settings.logLevel);

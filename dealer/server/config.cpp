@@ -1,11 +1,14 @@
 #include "config.h"
 
+#include "db.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <functional>
@@ -81,8 +84,11 @@ const QList<Key> &keys()
          [](const QString &v, ServerConfig &c) -> QString {
              if (v.isEmpty())
                  return QStringLiteral("database boş");
-             if (v.contains(u"://"))
-                 return QStringLiteral("database bir SQLite dosyasının yolu olmalı: ") + v;
+             if (v.contains(u"://") && Db::engineOf(v) != Engine::Postgres)
+                 return QStringLiteral("database bir SQLite dosyasının yolu ya da postgresql://… olmalı: ") +
+                        Db::withoutPassword(v);
+             if (Db::engineOf(v) == Engine::Postgres && !QUrl(v, QUrl::StrictMode).isValid())
+                 return QStringLiteral("database geçerli bir postgresql:// adresi değil: ") + Db::withoutPassword(v);
              c.database = v;
              return QString();
          }},
@@ -187,7 +193,7 @@ ServerConfig readServerConfig(const QString &file, QStringList &problems)
         if (const QString wrong = key->read(value, config); !wrong.isEmpty())
             problem(wrong);
     }
-    if (!config.database.isEmpty())
+    if (!config.database.isEmpty() && Db::engineOf(config.database) == Engine::Sqlite)
         config.database = QDir::cleanPath(QFileInfo(file).absoluteDir().absoluteFilePath(config.database));
     return config;
 }

@@ -129,7 +129,7 @@ void addAccountMethods(Catalogue &c)
                 " LEFT JOIN order_lines l ON l.idno = o.idno LEFT JOIN cargo_kinds k ON k.id = o.kargoid"
                 " LEFT JOIN delivery_kinds d ON d.id = o.teslimid LEFT JOIN cargo_companies f ON f.sirano ="
                 " o.kargofirma LEFT JOIN machines m ON m.sirano = o.verenid WHERE o.carino = ?"
-                " GROUP BY o.idno ORDER BY o.tarih DESC, o.idno DESC"),
+                " GROUP BY o.idno, cu.carino, k.id, d.id, f.sirano, m.sirano ORDER BY o.tarih DESC, o.idno DESC"),
             {call.integer(0)},
             {column("CARINO", FieldType::Integer), column("IDNO", FieldType::Integer),
              column("TARIH", FieldType::DateTime), column("KUR", FieldType::String, 5),
@@ -153,7 +153,7 @@ void addAccountMethods(Catalogue &c)
         customerOrNone(call.caller(), call.integer(0));
         requireOrderInScope(call.caller(), call.integer(1));
         TSiparisDipAyrinti dip;
-        QSqlQuery q = Db::current().exec(
+        Result q = Db::current().exec(
             QStringLiteral("SELECT o.aciklama, o.durum, COALESCE(m.adi, cu.cariadi), COALESCE(f.adi, ''), o.alannotu,"
                            " COALESCE(d.adi, ''), COALESCE(k.adi, ''), o.saticinotu FROM orders o JOIN customers cu"
                            " ON cu.carino = o.carino LEFT JOIN machines m ON m.sirano = o.verenid"
@@ -202,7 +202,7 @@ void addAccountMethods(Catalogue &c)
                            " round(SUM(n), 2) + round(SUM(v), 2) FROM (SELECT i.miktar * i.birimfiyat AS g,"
                            " i.miktar * i.birimfiyat * (1 - i.ind1 / 100.0) * (1 - i.ind2 / 100.0) AS n,"
                            " i.miktar * i.birimfiyat * (1 - i.ind1 / 100.0) * (1 - i.ind2 / 100.0) * i.kdv / 100.0 AS v"
-                           " FROM invoice_lines i WHERE i.idno = ?)"),
+                           " FROM invoice_lines i WHERE i.idno = ?) AS amounts"),
             {call.integer(0)},
             {column("TOPLAM", FieldType::Float), column("TOPLAMINDIRIM", FieldType::Float),
              column("MATRAH", FieldType::Float), column("KDVTUTAR", FieldType::Float),
@@ -230,7 +230,7 @@ void addAccountMethods(Catalogue &c)
     });
     c.add(QStringLiteral("SAnalPosPdfVer"), 1, [](const MethodCall &call, ResultWriter &out) {
         requirePosPaymentInScope(call.caller(), call.integer(0));
-        QSqlQuery q = Db::current().exec(
+        Result q = Db::current().exec(
             QStringLiteral("SELECT cu.carikod || ' ' || cu.cariadi, p.sirano, p.tarih, p.tutar, p.kart, p.onaykodu"
                            " FROM pos_payments p JOIN documents d ON d.idno = p.idno JOIN customers cu"
                            " ON cu.carino = d.carino WHERE p.sirano = ?"),

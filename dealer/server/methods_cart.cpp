@@ -5,6 +5,9 @@
 #include "pricing.h"
 #include "text.h"
 
+#include <QDateTime>
+#include <algorithm>
+
 using dataset::FieldType;
 
 namespace dealer {
@@ -26,7 +29,7 @@ PricedLine priceLine(int carino, int stokno, double quantity)
 {
     if (!(quantity > 0) || quantity > MaxQuantity)
         throw CallError(QStringLiteral("Geçersiz miktar: %1").arg(quantity));
-    QSqlQuery s = Db::current().exec(
+    Result s = Db::current().exec(
         QStringLiteral("SELECT listefiyat, kampfiyat, kampanya, kdv FROM stock WHERE stokno = ?"), {stokno});
     if (!s.next())
         throw CallError(QStringLiteral("Stok bulunamadı: %1").arg(stokno));
@@ -170,25 +173,37 @@ void addCartMethods(Catalogue &c)
         db.exec(QStringLiteral("UPDATE cart SET sec = ? WHERE sirano = ?"), {mark, sirano});
     });
     c.add(QStringLiteral("CariVadeGunGecmismiBul"), 1, [](const MethodCall &call, ResultWriter &out) {
-        // Debts whose term has run out, less everything the customer has paid.
+        // Debts whose term has run out, less everything the customer has paid; the days count
+        // from the oldest debt's term, fractions of a day as they passed.
         Db &db = Db::current();
         const int carino = call.integer(0);
         requireInScope(call.caller(), carino);
-        const double overdue =
-            db.scalar(QStringLiteral("SELECT COALESCE(SUM(borc), 0) FROM documents WHERE carino = ? AND"
-                                     " julianday('now','localtime') - julianday(tarih) > vade"),
-                      {carino})
-                .toDouble() -
-            db.scalar(QStringLiteral("SELECT COALESCE(SUM(alacak), 0) FROM documents WHERE carino = ?"), {carino})
-                .toDouble();
+        const QDateTime now = QDateTime::currentDateTime();
+        double overdueDebt = 0, paid = 0, mostDaysOver = 0;
+        bool anyDebt = false;
+        db.eachRow(QStringLiteral("SELECT tarih, vade, borc, alacak FROM documents WHERE carino = ?"), {carino},
+                   [&](const Row &row) {
+                       const std::string_view day = row.text(0);
+                       const QString text = QString::fromUtf8(day.data(), qsizetype(day.size()));
+                       QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+                       if (!at.isValid())
+                           at = QDate::fromString(text.left(10), Qt::ISODate).startOfDay();
+                       const double over = double(at.msecsTo(now)) / 86400000.0 - row.int32(1);
+                       const double debt = row.real(2);
+                       if (over > 0)
+                           overdueDebt += debt;
+                       if (debt > 0) {
+                           mostDaysOver = anyDebt ? std::max(mostDaysOver, over) : over;
+                           anyDebt = true;
+                       }
+                       paid += row.real(3);
+                   });
+        const double overdue = overdueDebt - paid;
         if (overdue < 0.01) {
             out.text(QString());
             return;
         }
-        const int days = db.scalar(QStringLiteral("SELECT CAST(MAX(julianday('now','localtime') - julianday(tarih) -"
-                                                  " vade) AS INTEGER) FROM documents WHERE carino = ? AND borc > 0"),
-                                   {carino})
-                             .toInt();
+        const int days = int(mostDaysOver);
         out.text(QStringLiteral("Vadesi geçmiş bakiyeniz bulunmaktadır: %1 TL (%2 gün)")
                      .arg(turkishAmount(overdue))
                      .arg(days));
@@ -227,11 +242,10 @@ void addCartMethods(Catalogue &c)
             if (marked == 0)
                 return;
             const auto orNull = [](int id) { return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int)); };
-            QSqlQuery insert = db.exec(
+            const QVariant idno = db.scalar(
                 QStringLiteral("INSERT INTO orders (carino, tarih, teslimid, kargoid, kargofirma, aciklama, verenid,"
-                               " durum) VALUES (?, ?, ?, ?, ?, ?, ?, 'Alındı')"),
+                               " durum) VALUES (?, ?, ?, ?, ?, ?, ?, 'Alındı') RETURNING idno"),
                 {carino, nowText(), orNull(delivery), orNull(cargoKind), orNull(company), note, verenid});
-            const QVariant idno = insert.lastInsertId();
             db.exec(QStringLiteral(
                         "INSERT INTO order_lines (idno, sepetsirano, stokno, miktar, birimfiyat, ilkfiyat,"
                         " ind1, ind2, ind3, ind4, netbirimfiyat, kdv, tutar, indirimtutar, vergitutari,"

@@ -12,7 +12,6 @@
 #include "text.h"
 
 #include <atomic>
-#include <sqlite3.h>
 
 using dataset::FieldType;
 
@@ -66,8 +65,8 @@ const QList<dataset::FieldDef> &stockColumns()
     return columns;
 }
 
-// The stock rows matching `where`, priced for the customer. Read straight from SQLite: a
-// broad search answers tens of thousands of rows, and a QVariant per cell was most of its time.
+// The stock rows matching `where`, priced for the customer. Read in place: a broad search
+// answers tens of thousands of rows, and a QVariant per cell was most of its time.
 dataset::Table stockRows(const QString &where, const QVariantList &values, int carino)
 {
     const Discounts discounts = customerDiscounts(carino);
@@ -75,33 +74,29 @@ dataset::Table stockRows(const QString &where, const QVariantList &values, int c
     const UnitPrice noCampaign = unitPrice(1, 0, false, 0, discounts);
     const std::string discountText = noCampaign.discountText.toStdString();
     dataset::Table t(stockColumns());
-    const auto text = [&t](int c, sqlite3_stmt *row, int i) {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(row, i));
-        t.column(c).appendText(p ? std::string_view(p, std::size_t(sqlite3_column_bytes(row, i))) : std::string_view());
-    };
     Db::current().eachRow(
         QStringLiteral("SELECT stokno, barkod, adi, digeradi, marka, model, anagrup, pkod, dpkod, ozelkod, oem1, oem2,"
                        " oem3, oem4, oemno, finishkod, ureticikodu, barkodno, ozelkod1, birim, kdv, durum, resim,"
                        " yeni, kampanya, kalan, alinansiparis, verilensiparis, listefiyat, kampfiyat FROM stock s"
                        " WHERE ") +
             where + QStringLiteral(" ORDER BY s.stokno"),
-        values, [&](sqlite3_stmt *row) {
-            t.column(0).appendInt32(sqlite3_column_int(row, 0));
+        values, [&](const Row &row) {
+            t.column(0).appendInt32(row.int32(0));
             for (int c = 1; c <= 16; ++c)
-                text(c, row, c);
-            t.column(17).appendInt32(sqlite3_column_int(row, 17));
-            t.column(18).appendInt32(qMax(1, sqlite3_column_int(row, 18)));
-            text(19, row, 19);
-            const double vat = sqlite3_column_double(row, 20);
+                t.column(c).appendText(row.text(c));
+            t.column(17).appendInt32(row.int32(17));
+            t.column(18).appendInt32(qMax(1, row.int32(18)));
+            t.column(19).appendText(row.text(19));
+            const double vat = row.real(20);
             t.column(20).appendDouble(vat);
             for (int c = 21; c <= 24; ++c)
-                t.column(c).appendInt32(sqlite3_column_int(row, c));
+                t.column(c).appendInt32(row.int32(c));
             for (int c = 25; c <= 27; ++c)
-                t.column(c).appendDouble(sqlite3_column_double(row, c));
+                t.column(c).appendDouble(row.real(c));
 
-            const double list = sqlite3_column_double(row, 28);
-            const double campaignPrice = sqlite3_column_double(row, 29);
-            const bool campaign = sqlite3_column_int(row, 24) == 1 && campaignPrice > 0;
+            const double list = row.real(28);
+            const double campaignPrice = row.real(29);
+            const bool campaign = row.int32(24) == 1 && campaignPrice > 0;
             double net = campaign ? campaignPrice : list;
             if (!campaign)
                 for (const double rate : discounts)
@@ -111,7 +106,7 @@ dataset::Table stockRows(const QString &where, const QVariantList &values, int c
             net = round2(net);
             t.column(28).appendDouble(list);
             t.column(29).appendDouble(price);
-            t.column(30).appendDouble(sqlite3_column_int(row, 24) == 1 ? campaignPrice : 0);
+            t.column(30).appendDouble(row.int32(24) == 1 ? campaignPrice : 0);
             t.column(31).appendDouble(list);
             t.column(32).appendDouble(net);
             t.column(33).appendDouble(round2(net * (1.0 + vat / 100.0)));
@@ -124,20 +119,40 @@ dataset::Table stockRows(const QString &where, const QVariantList &values, int c
     return t;
 }
 
-// The FTS5 query for a search text: the folded text as one phrase, and the code form (no
-// blanks or punctuation) as a second one. Quotes inside are doubled, so no character of the
-// user's text can act as query syntax.
-QString searchQuery(const QString &text)
+// What the stock search looks for: the folded text, and the code form (no blanks or
+// punctuation) as a second pattern; each needs three characters, the length of a trigram.
+QStringList searchPatterns(const QString &text)
 {
-    const auto phrase = [](QString s) -> QString { return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
     const QString folded = foldTurkish(text).trimmed();
     const QString key = codeKey(text);
-    QStringList phrases;
+    QStringList patterns;
     if (folded.size() >= 3)
-        phrases << phrase(folded);
+        patterns << folded;
     if (key.size() >= 3 && key != folded)
-        phrases << phrase(key);
-    return phrases.join(QStringLiteral(" OR "));
+        patterns << key;
+    return patterns;
+}
+
+// The condition on the stock rows for the patterns, answered from the trigram index of the
+// folded texts: SQLite's FTS5 table takes one query of quoted phrases (quotes inside doubled,
+// so no character of the user's text acts as query syntax); PostgreSQL's pg_trgm index answers
+// LIKE with the wildcard characters escaped.
+QString searchCondition(const QStringList &patterns, QVariantList &values)
+{
+    if (Db::current().engine() == Engine::Sqlite) {
+        QStringList phrases;
+        for (QString p : patterns)
+            phrases << u'"' + p.replace(u'"', QStringLiteral("\"\"")) + u'"';
+        values << phrases.join(QStringLiteral(" OR "));
+        return QStringLiteral("s.stokno IN (SELECT rowid FROM stock_search WHERE stock_search MATCH ?)");
+    }
+    QStringList conditions;
+    for (const QString &p : patterns) {
+        conditions << QStringLiteral("txt LIKE ? ESCAPE '\\'");
+        values << likeContaining(p);
+    }
+    return QStringLiteral("s.stokno IN (SELECT stokno FROM stock_search WHERE ") +
+           conditions.join(QStringLiteral(" OR ")) + u')';
 }
 
 std::atomic<bool> naiveSearch{false};
@@ -149,7 +164,7 @@ QByteArray settingData(const char *key)
         .toByteArray();
 }
 
-TAcilisEkran screenFrom(const QSqlQuery &q)
+TAcilisEkran screenFrom(const Result &q)
 {
     TAcilisEkran e;
     e.SetSiraNo(q.value(0).toInt());
@@ -173,11 +188,7 @@ void addCatalogueMethods(Catalogue &c)
         const int carino = customerOrNone(call.caller(), requireSession(call, 1).CARINO());
         if (naiveSearch) {
             // The baseline of the search benchmark: a plain scan of the stock table.
-            QString like = foldTurkish(call.text(0)).trimmed();
-            like.replace(u'\\', QStringLiteral("\\\\"))
-                .replace(u'%', QStringLiteral("\\%"))
-                .replace(u'_', QStringLiteral("\\_"));
-            like = u'%' + like + u'%';
+            const QString like = likeContaining(foldTurkish(call.text(0)).trimmed());
             // One plain placeholder per column: QtSql counts "?1" seven times and refuses one value.
             QStringList conditions;
             QVariantList values;
@@ -188,13 +199,14 @@ void addCatalogueMethods(Catalogue &c)
             out.table(stockRows(u'(' + conditions.join(QStringLiteral(" OR ")) + u')', values, carino));
             return;
         }
-        const QString query = searchQuery(call.text(0));
-        if (query.isEmpty()) {
-            out.table(stockRows(QStringLiteral("0"), {}, carino));
+        const QStringList patterns = searchPatterns(call.text(0));
+        if (patterns.isEmpty()) {
+            out.table(stockRows(QStringLiteral("1 = 0"), {}, carino));
             return;
         }
-        out.table(stockRows(QStringLiteral("s.stokno IN (SELECT rowid FROM stock_search WHERE stock_search MATCH ?)"),
-                            {query}, carino));
+        QVariantList values;
+        const QString condition = searchCondition(patterns, values);
+        out.table(stockRows(condition, values, carino));
     });
     c.add(QStringLiteral("YenilerVer2"), 1, [](const MethodCall &call, ResultWriter &out) {
         out.table(stockRows(QStringLiteral("s.yeni = 1"), {}, customerOrNone(call.caller(), call.integer(0))));
@@ -204,7 +216,7 @@ void addCatalogueMethods(Catalogue &c)
                             customerOrNone(call.caller(), call.integer(0))));
     });
     c.add(QStringLiteral("AcilisEkranlarVer2"), 0, [](const MethodCall &, ResultWriter &out) {
-        QSqlQuery q = Db::current().exec(
+        Result q = Db::current().exec(
             QStringLiteral("SELECT sirano, resim, baslik, arama FROM announcements ORDER BY sirano"));
         QList<TAcilisEkran> screens;
         while (q.next())
@@ -227,7 +239,7 @@ void addCatalogueMethods(Catalogue &c)
     });
     c.add(QStringLiteral("AcilisREklamVer"), 1, [](const MethodCall &call, ResultWriter &out) {
         // `sira` counts from 0 in the order of the advertisements.
-        QSqlQuery q = Db::current().exec(
+        Result q = Db::current().exec(
             QStringLiteral("SELECT sira, resim, baslik, arama FROM advertisements ORDER BY sira LIMIT 1 OFFSET ?"),
             {qMax(0, call.integer(0))});
         if (call.integer(0) < 0 || !q.next()) {
@@ -249,7 +261,7 @@ void addCatalogueMethods(Catalogue &c)
     c.add(QStringLiteral("ResimVer5"), 1, [](const MethodCall &call, ResultWriter &out) {
         const int stokno = call.integer(0);
         Db &db = Db::current();
-        QSqlQuery s = db.exec(QStringLiteral("SELECT resim, marka, adi FROM stock WHERE stokno = ?"), {stokno});
+        Result s = db.exec(QStringLiteral("SELECT resim, marka, adi FROM stock WHERE stokno = ?"), {stokno});
         if (!s.next())
             throw CallError(QStringLiteral("Stok bulunamadı: %1").arg(stokno));
         if (s.value(0).toInt() != 1) {
@@ -261,7 +273,7 @@ void addCatalogueMethods(Catalogue &c)
         if (jpeg.isEmpty()) {
             // Pictures are drawn on first request and kept, so a large catalogue seeds quickly.
             jpeg = assets::stockPictureJpeg(stokno, s.value(1).toString(), s.value(2).toString());
-            db.exec(QStringLiteral("INSERT OR IGNORE INTO stock_pictures (stokno, jpeg) VALUES (?, ?)"),
+            db.exec(QStringLiteral("INSERT INTO stock_pictures (stokno, jpeg) VALUES (?, ?) ON CONFLICT DO NOTHING"),
                     {stokno, jpeg});
         }
         out.streamWithSize(jpeg);

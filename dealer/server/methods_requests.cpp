@@ -47,7 +47,7 @@ void addRequestMethods(Catalogue &c)
         TMobilCariBilgisi m;
         m.SetBILGISAYARID(call.text(1));
         const bool own = call.text(1).trimmed() == call.caller().machineId;
-        QSqlQuery q = Db::current().exec(
+        Result q = Db::current().exec(
             QStringLiteral("SELECT cu.carino, cu.carikod, cu.cariadi, cu.ozelkod, cu.anagrup, cu.altgrup, cu.adres1,"
                            " cu.adres2, cu.ilce, cu.il, cu.ulke, cu.tel1, cu.tel2, cu.fax1, cu.fax2, cu.gsm, cu.email,"
                            " cu.yetkili, cu.vergidairesi, cu.vergino, COALESCE(r.adi, ''), COALESCE(r.telefon, ''),"

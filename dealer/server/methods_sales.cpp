@@ -102,7 +102,7 @@ struct BalanceLine
 // 1 changes the lines of his own customers, type 2 of all, a customer only his own.
 BalanceLine balanceLine(const Caller &caller, int sepetsirano, int siparissirano)
 {
-    QSqlQuery q = Db::current().exec(
+    Result q = Db::current().exec(
         QStringLiteral("SELECT l.miktar, l.teslimedilen, l.birimfiyat, l.netbirimfiyat, l.kdv, o.carino"
                        " FROM order_lines l JOIN orders o ON o.idno = l.idno"
                        " WHERE l.stokhar_no = ? AND (? = 0 OR l.sepetsirano = ?)"),
@@ -136,15 +136,15 @@ QByteArray customerReport(const Caller &caller, int report, int carino, const QS
         const CustomerScope scope = customerScope(caller, QStringLiteral("cu"));
         QVariantList values{endOfDay(to), rep, rep};
         values << scope.values;
-        QSqlQuery q =
-            db.exec(QStringLiteral(
-                        "SELECT cu.carikod, cu.cariadi, COALESCE(r.adi, ''), COALESCE(SUM(d.borc - d.alacak), 0),"
-                        " cu.vade FROM customers cu LEFT JOIN representatives r ON r.saticino = cu.saticino"
-                        " LEFT JOIN documents d ON d.carino = cu.carino AND d.tarih <= ? WHERE (? = '.' OR r.adi = ?)"
-                        " AND ") +
-                        scope.condition +
-                        QStringLiteral(" GROUP BY cu.carino HAVING SUM(d.borc - d.alacak) > 0.005 ORDER BY 4 DESC"),
-                    values);
+        Result q = db.exec(
+            QStringLiteral(
+                "SELECT cu.carikod, cu.cariadi, COALESCE(r.adi, ''), COALESCE(SUM(d.borc - d.alacak), 0),"
+                " cu.vade FROM customers cu LEFT JOIN representatives r ON r.saticino = cu.saticino"
+                " LEFT JOIN documents d ON d.carino = cu.carino AND d.tarih <= ? WHERE (? = '.' OR r.adi = ?)"
+                " AND ") +
+                scope.condition +
+                QStringLiteral(" GROUP BY cu.carino, r.saticino HAVING SUM(d.borc - d.alacak) > 0.005 ORDER BY 4 DESC"),
+            values);
         QList<QStringList> rows;
         while (q.next())
             rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
@@ -161,7 +161,7 @@ QByteArray customerReport(const Caller &caller, int report, int carino, const QS
         db.scalar(QStringLiteral("SELECT carikod || ' - ' || cariadi FROM customers WHERE carino = ?"), {carino})
             .toString();
     if (report == 7) {
-        QSqlQuery q = db.exec(
+        Result q = db.exec(
             QStringLiteral("SELECT substr(tarih, 1, 7), SUM(CASE WHEN turadi LIKE '%Fatura%' THEN borc ELSE 0 END),"
                            " SUM(alacak), COUNT(*) FROM documents WHERE carino = ? AND tarih >= ? AND tarih <= ?"
                            " GROUP BY 1 ORDER BY 1"),
@@ -179,9 +179,9 @@ QByteArray customerReport(const Caller &caller, int report, int carino, const QS
     }
     if (report != 6)
         throw CallError(QStringLiteral("Geçersiz rapor: %1").arg(report));
-    QSqlQuery q = db.exec(QStringLiteral("SELECT tarih, turadi, evrak, borc, alacak FROM documents WHERE carino = ?"
-                                         " AND tarih <= ? ORDER BY tarih, idno"),
-                          {carino, endOfDay(to)});
+    Result q = db.exec(QStringLiteral("SELECT tarih, turadi, evrak, borc, alacak FROM documents WHERE carino = ?"
+                                      " AND tarih <= ? ORDER BY tarih, idno"),
+                       {carino, endOfDay(to)});
     QList<QStringList> rows;
     double balance = 0;
     while (q.next()) {
@@ -220,12 +220,8 @@ void addSalesMethods(Catalogue &c)
 {
     c.add(QStringLiteral("CariAra"), 2, [](const MethodCall &call, ResultWriter &out) {
         requireSession(call, 0);
-        QString text = foldTurkish(call.text(1)).trimmed();
-        text.replace(u'\\', QStringLiteral("\\\\"))
-            .replace(u'%', QStringLiteral("\\%"))
-            .replace(u'_', QStringLiteral("\\_"));
-        out.table(
-            customers(call.caller(), QStringLiteral("cu.arama LIKE ? ESCAPE '\\'"), {QString(u'%' + text + u'%')}));
+        out.table(customers(call.caller(), QStringLiteral("cu.arama LIKE ? ESCAPE '\\'"),
+                            {likeContaining(foldTurkish(call.text(1)).trimmed())}));
     });
     c.add(QStringLiteral("CariSepetVer"), 2, [](const MethodCall &call, ResultWriter &out) {
         requireSession(call, 0);
@@ -343,7 +339,9 @@ void addSalesMethods(Catalogue &c)
                            " o.kargoid LEFT JOIN delivery_kinds d ON d.id = o.teslimid LEFT JOIN cargo_companies f ON"
                            " f.sirano = o.kargofirma LEFT JOIN machines m ON m.sirano = o.verenid WHERE ") +
                 scope.condition +
-                QStringLiteral(" AND o.tarih >= ? AND o.tarih <= ? GROUP BY o.idno ORDER BY 1, o.tarih"),
+                QStringLiteral(" AND o.tarih >= ? AND o.tarih <= ? GROUP BY o.idno, cu.carino, r.saticino, k.id, d.id, "
+                               "f.sirano, m.sirano"
+                               " ORDER BY 1, o.tarih"),
             values,
             {column("SATICIADI", FieldType::String, 50), column("IDNO", FieldType::Float),
              column("CARINO", FieldType::Integer), column("TARIH", FieldType::Date),
@@ -363,7 +361,7 @@ void addSalesMethods(Catalogue &c)
                            " SUM(l.vergitutari), SUM(l.tutar) FROM order_lines l JOIN orders o ON o.idno = l.idno"
                            " JOIN customers cu ON cu.carino = o.carino JOIN stock s ON s.stokno = l.stokno WHERE ") +
                 scope.condition +
-                QStringLiteral(" AND o.tarih >= ? AND o.tarih <= ? GROUP BY l.stokno ORDER BY 5 DESC, 1 LIMIT 1000"),
+                QStringLiteral(" AND o.tarih >= ? AND o.tarih <= ? GROUP BY s.stokno ORDER BY 5 DESC, 1 LIMIT 1000"),
             values,
             {column("BARKOD", FieldType::String, 50), column("KOD", FieldType::String, 50),
              column("ADI", FieldType::String, 100), column("DEPARTMAN", FieldType::String, 50),

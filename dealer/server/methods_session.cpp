@@ -10,7 +10,7 @@ void addSessionMethods(Catalogue &c)
         TSonucBilgisi b;
         b.SetBILGISAYARID(call.text(0));
         b.SetVersion(5);
-        QSqlQuery q = Db::current().exec(
+        Result q = Db::current().exec(
             QStringLiteral("SELECT m.sirano, m.adi, m.sifre, m.musteritipi, m.carino, m.saticino, m.aktif, m.version,"
                            " m.kullanicimail, c.cariadi, c.carikod, r.adi, r.telefon, r.mail"
                            " FROM machines m LEFT JOIN customers c ON c.carino = m.carino"

@@ -8,7 +8,7 @@ namespace dealer {
 
 Discounts customerDiscounts(int carino)
 {
-    QSqlQuery q =
+    Result q =
         Db::current().exec(QStringLiteral("SELECT ind1, ind2, ind3, ind4 FROM customers WHERE carino = ?"), {carino});
     if (!q.next())
         throw CallError(QStringLiteral("Cari bulunamadı: %1").arg(carino));

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace dealer {
 
-/// Creates an empty dealer database (tables, indexes, the stock search index) in a new file;
-/// an existing file is replaced.
-void createDatabase(const QString &file);
+/// Creates an empty dealer database (tables, indexes, the stock search index): a new SQLite
+/// file in place of an existing one, or on PostgreSQL the server's tables in place of earlier
+/// ones (other tables of the database are left alone).
+void createDatabase(const QString &path);
+
+/// Whether the database is there: the SQLite file exists, or the PostgreSQL database holds a
+/// seeded dealer. Throws when PostgreSQL cannot be reached.
+bool databaseExists(const QString &path);
+
+/// Runs `make` unless the database exists. On PostgreSQL the check and `make` hold a lock of
+/// the database, so that servers starting together make it once.
+void createUnlessExists(const QString &path, const std::function<void()> &make);
 
 /// A machine identifier and the login the server keeps for it.
 struct MachineRegistration

@@ -165,6 +165,17 @@ private:
             throw std::runtime_error(q.lastError().text().toStdString());
     }
 
+    // Runs an INSERT … RETURNING of a new row's number and gives the number.
+    static QVariant insert(QSqlQuery &q, const QVariantList &values)
+    {
+        run(q, values);
+        if (!q.next())
+            throw std::runtime_error("no number for the new row");
+        const QVariant number = q.value(0);
+        q.finish();
+        return number;
+    }
+
     void settings()
     {
         QSqlQuery q = prepare(QStringLiteral("INSERT INTO settings (key, value, data) VALUES (?, ?, ?)"));
@@ -263,7 +274,10 @@ private:
             " oem3, oem4, oemno, finishkod, ureticikodu, barkodno, ozelkod1, birim, kdv, durum, resim, yeni, kampanya,"
             " kalan, alinansiparis, verilensiparis, listefiyat, kampfiyat) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
             " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        QSqlQuery search = prepare(QStringLiteral("INSERT INTO stock_search (rowid, txt) VALUES (?, ?)"));
+        // The search texts under the item's number (SQLite's FTS5 table keeps it as the rowid).
+        QSqlQuery search = prepare(m_db.engine() == Engine::Sqlite
+                                       ? QStringLiteral("INSERT INTO stock_search (rowid, txt) VALUES (?, ?)")
+                                       : QStringLiteral("INSERT INTO stock_search (stokno, txt) VALUES (?, ?)"));
         for (int s = 1; s <= m_options.stockItems; ++s) {
             const PartKind &part = pick(m_r, Parts);
             const Vehicle &vehicle = pick(m_r, Vehicles);
@@ -361,7 +375,7 @@ private:
     {
         QSqlQuery order = prepare(QStringLiteral(
             "INSERT INTO orders (carino, tarih, teslimid, kargoid, kargofirma, aciklama, alannotu, saticinotu, verenid,"
-            " durum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            " durum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING idno"));
         QSqlQuery line = prepare(QStringLiteral(
             "INSERT INTO order_lines (idno, sepetsirano, stokno, miktar, teslimedilen, birimfiyat, ilkfiyat, ind1, "
             "ind2,"
@@ -382,13 +396,13 @@ private:
                 const int st = c == DemoCustomer && o < 6 ? o
                                : o == 0                   ? static_cast<int>(m_r.bounded(6))
                                                           : 5 - static_cast<int>(m_r.bounded(2));
-                run(order, {c, isoDay(day, 9 + static_cast<int>(m_r.bounded(8)), static_cast<int>(m_r.bounded(60))),
+                const QVariant idno = insert(
+                    order, {c, isoDay(day, 9 + static_cast<int>(m_r.bounded(8)), static_cast<int>(m_r.bounded(60))),
                             1 + static_cast<int>(m_r.bounded(3)), 1 + static_cast<int>(m_r.bounded(3)),
                             1 + static_cast<int>(m_r.bounded(6)),
                             o % 3 == 0 ? u("Acil gönderilmesini rica ederiz.") : QString(),
                             o % 4 == 0 ? u("Eksik kalemler tedarik edilince gönderilecektir.") : QString(),
                             o % 5 == 0 ? u("Müşteri vade farkı istemiyor.") : QString(), giver(c, o), u(statuses[st])});
-                const QVariant idno = order.lastInsertId();
                 const int lines = 1 + static_cast<int>(m_r.bounded(6));
                 for (int l = 0; l < lines; ++l) {
                     const Item &item = m_stock[m_r.bounded(static_cast<quint32>(m_stock.size()))];
@@ -409,7 +423,7 @@ private:
     {
         QSqlQuery doc = prepare(QStringLiteral(
             "INSERT INTO documents (carino, tarih, turadi, evrak, borc, alacak, aciklama, vade, saticino) VALUES"
-            " (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            " (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING idno"));
         QSqlQuery invoiceLine = prepare(QStringLiteral(
             "INSERT INTO invoice_lines (idno, stokno, miktar, birimfiyat, ind1, ind2, kdv, irsaliyeno) VALUES"
             " (?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -454,10 +468,10 @@ private:
                 }
                 total = round2(total);
                 const bool refund = m_r.bounded(15) == 0;
-                run(doc, {c, isoDay(day), refund ? u("İade Faturası") : u("Satış Faturası"),
-                          QStringLiteral("TRV2026%1").arg(evrak++, 6, 10, QLatin1Char('0')), refund ? 0.0 : total,
-                          refund ? total : 0.0, QString(), vade, rep});
-                const QVariant invoice = doc.lastInsertId();
+                const QVariant invoice =
+                    insert(doc, {c, isoDay(day), refund ? u("İade Faturası") : u("Satış Faturası"),
+                                 QStringLiteral("TRV2026%1").arg(evrak++, 6, 10, QLatin1Char('0')),
+                                 refund ? 0.0 : total, refund ? total : 0.0, QString(), vade, rep});
                 for (const QVariantList &l : lines)
                     run(invoiceLine, QVariantList{invoice} << l);
                 balance += refund ? -total : total;
@@ -465,12 +479,12 @@ private:
                 if (refund && m_r.bounded(2) == 0) {
                     const QDate paid = day.addDays(1 + static_cast<int>(m_r.bounded(5)));
                     if (paid <= m_today) {
-                        run(doc, {c, isoDay(paid, 11), u("Tediye"),
-                                  QStringLiteral("TDY%1").arg(evrak++, 6, 10, QLatin1Char('0')), total, 0.0,
-                                  u("İade ödemesi"), 0, rep});
-                        run(collection,
-                            {doc.lastInsertId(), u("Havale"), u("Tediye"), QStringLiteral("%1").arg(evrak * 17),
-                             isoDay(paid), total, u("İade faturası ödemesi"), QStringLiteral("11:20:00")});
+                        const QVariant payment =
+                            insert(doc, {c, isoDay(paid, 11), u("Tediye"),
+                                         QStringLiteral("TDY%1").arg(evrak++, 6, 10, QLatin1Char('0')), total, 0.0,
+                                         u("İade ödemesi"), 0, rep});
+                        run(collection, {payment, u("Havale"), u("Tediye"), QStringLiteral("%1").arg(evrak * 17),
+                                         isoDay(paid), total, u("İade faturası ödemesi"), QStringLiteral("11:20:00")});
                         balance += total;
                     }
                 }
@@ -482,10 +496,10 @@ private:
                     const double amount = round2(balance * (0.4 + m_r.generateDouble() * 0.6));
                     const bool byPos = m_r.bounded(3) == 0;
                     const bool byCheque = !byPos && m_r.bounded(2) == 0;
-                    run(doc, {c, isoDay(paid, 14), u("Tahsilat"),
-                              QStringLiteral("THS%1").arg(evrak++, 6, 10, QLatin1Char('0')), 0.0, amount,
-                              byPos ? u("Sanal POS ödemesi") : QString(), 0, rep});
-                    const QVariant idno = doc.lastInsertId();
+                    const QVariant idno =
+                        insert(doc, {c, isoDay(paid, 14), u("Tahsilat"),
+                                     QStringLiteral("THS%1").arg(evrak++, 6, 10, QLatin1Char('0')), 0.0, amount,
+                                     byPos ? u("Sanal POS ödemesi") : QString(), 0, rep});
                     run(collection,
                         {idno, byPos ? u("Kredi Kartı") : (byCheque ? u("Çek") : u("Nakit")),
                          byPos ? u("Sanal POS") : (byCheque ? u("Müşteri Çeki") : u("Kasa")),
@@ -546,9 +560,24 @@ private:
 void seedDatabase(const QString &file, const SeedOptions &options)
 {
     Db::setPath(file);
-    Seeder(Db::current(), options).run();
-    Db::current().exec(QStringLiteral("INSERT INTO stock_search(stock_search) VALUES ('optimize')"));
-    Db::current().exec(QStringLiteral("ANALYZE"));
+    Db &db = Db::current();
+    Seeder(db, options).run();
+    if (db.engine() == Engine::Sqlite) {
+        db.exec(QStringLiteral("INSERT INTO stock_search(stock_search) VALUES ('optimize')"));
+    } else {
+        // The seed gave its own numbers to some tables: their identity columns go on after them.
+        Result r = db.exec(
+            QStringLiteral("SELECT table_name, column_name FROM information_schema.columns WHERE is_identity = 'YES'"
+                           " AND table_schema = current_schema()"));
+        while (r.next()) {
+            const QString table = r.value(0).toString(), column = r.value(1).toString();
+            db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(%2), 0) + 1, false)"
+                                   " FROM %1")
+                        .arg(table, column),
+                    {table, column});
+        }
+    }
+    db.exec(QStringLiteral("ANALYZE"));
 }
 
 } // namespace dealer

@@ -32,7 +32,7 @@ void ensureTable()
 {
     Db &db = Db::current();
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sessions (id TEXT PRIMARY KEY, sirano INTEGER,"
-                           " bilgisayarid TEXT NOT NULL, expires INTEGER NOT NULL)"));
+                           " bilgisayarid TEXT NOT NULL, expires BIGINT NOT NULL)"));
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sessions_expires ON sessions(expires)"));
 }
 
@@ -64,10 +64,10 @@ std::optional<Caller> find(const std::string &id)
         return std::nullopt;
     Db &db = Db::current();
     const QString key = QString::fromStdString(id);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT s.expires, s.bilgisayarid, m.sirano, m.musteritipi, m.carino,"
-                                         " m.saticino, m.aktif FROM sessions s LEFT JOIN machines m"
-                                         " ON m.sirano = s.sirano WHERE s.id = ?"),
-                          {key});
+    Result q = db.exec(QStringLiteral("SELECT s.expires, s.bilgisayarid, m.sirano, m.musteritipi, m.carino,"
+                                      " m.saticino, m.aktif FROM sessions s LEFT JOIN machines m"
+                                      " ON m.sirano = s.sirano WHERE s.id = ?"),
+                       {key});
     if (!q.next())
         return std::nullopt;
     const qint64 now = nowMs();

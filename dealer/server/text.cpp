@@ -53,6 +53,14 @@ QString codeKey(const QString &text)
     return out;
 }
 
+QString likeContaining(QString text)
+{
+    text.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
+    return u'%' + text + u'%';
+}
+
 double round2(double value)
 {
     // Decimal amounts like 0.285 sit just below the half in binary; the nudge keeps them on the

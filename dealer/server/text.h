@@ -12,6 +12,10 @@ QString foldTurkish(const QString &text);
 /// ("1K0-615 301.A" → "1K0615301A").
 QString codeKey(const QString &text);
 
+/// A LIKE pattern (with ESCAPE '\') matching texts that contain `text`: its own "%", "_" and
+/// "\" match only themselves.
+QString likeContaining(QString text);
+
 /// Two-decimal rounding, halves away from zero (as the client's amounts).
 double round2(double value);
 

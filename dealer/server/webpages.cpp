@@ -3,6 +3,7 @@
 #include "db.h"
 #include "httpserver.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace dealer {
@@ -71,8 +72,9 @@ bool answerWebPage(const HttpRequest &req, HttpResponse &res)
         for (const auto &field : FormFields)
             lines << QString::fromUtf8(field[1]) + QStringLiteral(": ") + param(req, field[0]);
         Db::current().exec(QStringLiteral("INSERT INTO web_requests (bilgisayarid, carino, kullanici, icerik, tarih) "
-                                          "VALUES (?, ?, ?, ?, datetime('now','localtime'))"),
-                           {param(req, "id"), param(req, "carino"), param(req, "kullanici"), lines.join(u'\n')});
+                                          "VALUES (?, ?, ?, ?, ?)"),
+                           {param(req, "id"), param(req, "carino"), param(req, "kullanici"), lines.join(u'\n'),
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
         setContent(res,
                    page(QStringLiteral("İsteğiniz alındı"),
                         QStringLiteral("<p>Kayıt isteğiniz bayimize ulaştı. En kısa sürede size dönüş "

@@ -176,11 +176,10 @@ void TestDealer::stockSearch()
     QFETCH(QString, column);
     auto p = proxy();
     // The row to look for: item 12 from a search by its own part number.
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"peek"_s);
+    QSqlDatabase db = dealer::Db::open(server.databasePath(), u"peek"_s);
     QString barkod, oem1, adi;
     {
-        db.setDatabaseName(server.databasePath());
-        QVERIFY(db.open());
+        QVERIFY(db.isOpen());
         QSqlQuery q(db);
         QVERIFY(q.exec(u"SELECT barkod, oem1, adi FROM stock WHERE stokno = 12"_s) && q.next());
         barkod = q.value(0).toString();
@@ -521,9 +520,8 @@ void TestDealer::requestsAreStored()
     QCOMPARE(p.MailGonserCari(u"DEMO-MUSTERI"_s, u"Şifre Değiştirme İsteği"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s,
                               u"F"_s, u"G"_s, u"H"_s, u"I"_s, u"J"_s, u"K"_s, u"YENİ"_s, u"M"_s, QString()),
              1);
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"check"_s);
-    db.setDatabaseName(server.databasePath());
-    QVERIFY(db.open());
+    QSqlDatabase db = dealer::Db::open(server.databasePath(), u"check"_s);
+    QVERIFY(db.isOpen());
     {
         QSqlQuery q(db);
         QVERIFY(q.exec(u"SELECT tur, baslik, konu, sifre FROM mail_requests ORDER BY id"_s));
@@ -689,9 +687,8 @@ QVariant TestDealer::scalar(const QString &sql)
 {
     QVariant value;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"scalar"_s);
-        db.setDatabaseName(server.databasePath());
-        if (db.open()) {
+        QSqlDatabase db = dealer::Db::open(server.databasePath(), u"scalar"_s);
+        if (db.isOpen()) {
             QSqlQuery q(db);
             if (q.exec(sql) && q.next())
                 value = q.value(0);
@@ -1059,11 +1056,11 @@ void TestDealer::healthAndRequestLog()
              qPrintable(lines));
     QVERIFY2(!lines.contains(u"GIZLI"_s), qPrintable(lines));
 
-    // A database that cannot be opened any more (its file turned into a folder): 503.
-    QTemporaryDir dir;
-    const QString file = dir.filePath(u"dealer.sqlite"_s);
-    dealer::DealerServer broken(file, dealer::DealerServer::Options());
-    QVERIFY(QFile::remove(file) && QDir().mkdir(file));
+    // A database that cannot be reached any more (the file turned into a folder, the
+    // PostgreSQL database dropped): 503.
+    testsupport::TestDatabase lost;
+    dealer::DealerServer broken(lost.path(), dealer::DealerServer::Options());
+    QVERIFY(lost.makeUnreachable());
     QVERIFY(broken.bind(u"127.0.0.1"_s, 0));
     broken.start();
     auto down = httplib::Client("127.0.0.1", broken.port()).Get("/health");

@@ -1,7 +1,7 @@
 #pragma once
 
-// The dealer server a test talks to: a seeded database in a temporary folder, served on
-// 127.0.0.1. The test is one machine: every connection it points at the server (and `call`'s)
+// The dealer server a test talks to: a seeded database of its own (see TestDatabase), served
+// on 127.0.0.1. The test is one machine: every connection it points at the server (and `call`'s)
 // shares one session, as the program's connection and its clones do, so the last login
 // (BuyukGetir, through any of them, or `login`) is who calls.
 
@@ -10,8 +10,8 @@
 #include "dealer/server/seed.h"
 #include "loopback.h"
 #include "server/proxim.h"
+#include "testdatabase.h"
 
-#include <QTemporaryDir>
 #include <memory>
 
 namespace testsupport {
@@ -22,7 +22,7 @@ public:
     /// Creates and seeds the database; `serve` then starts the server on it.
     void prepare(const dealer::SeedOptions &options)
     {
-        m_path = m_dir.filePath(QStringLiteral("dealer.sqlite"));
+        m_path = m_database.path();
         dealer::createDatabase(m_path);
         dealer::seedDatabase(m_path, options);
     }
@@ -43,6 +43,7 @@ public:
     void stop() { m_server.reset(); }
 
     const QString &databasePath() const { return m_path; }
+    TestDatabase &database() { return m_database; }
     int port() const { return m_server->port(); }
     void pointAt(datasnap::DataSnapConnection &connection) const
     {
@@ -76,7 +77,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    TestDatabase m_database;
     QString m_path;
     std::unique_ptr<dealer::DealerServer> m_server;
     datasnap::DataSnapConnection m_machine; // never opened: holds the shared session

@@ -11,8 +11,7 @@
 namespace testsupport {
 
 /// Runs `act` once on the first active modal window of type W, within about five seconds.
-template <typename W>
-void onModal(QObject *owner, std::function<void(W &)> act)
+template <typename W> void onModal(QObject *owner, std::function<void(W &)> act)
 {
     auto *timer = new QTimer(owner);
     timer->setInterval(10);
