@@ -13,6 +13,8 @@ namespace dealer {
 ///   address=127.0.0.1          an IPv4 or IPv6 address to listen on (0.0.0.0: every one)
 ///   port=9090                  0 picks a free port (printed when listening)
 ///   database=/var/lib/tarvel-dealer/dealer.sqlite   relative: to the file's folder
+///   database=postgresql://tarvel:parola@db.example/tarvel   (several servers on one database;
+///                              ?host=/run/postgresql for a local socket, other libpq options too)
 ///   threads=8                  worker threads for the method calls
 ///   [limits]
 ///   request_timeout=10         seconds a request may take to arrive or its answer to leave

@@ -114,8 +114,8 @@ Engine Db::engineOf(const QString &path)
 
 QString Db::withoutPassword(const QString &path)
 {
-    if (engineOf(path) == Engine::Sqlite)
-        return path;
+    if (!path.contains(QLatin1StringView("://")))
+        return path; // a file name
     QUrl url(path);
     if (!url.password().isEmpty())
         url.setPassword(QStringLiteral("***"));
@@ -176,7 +176,8 @@ Db::Db(const QString &connectionName) : m_name(connectionName), m_path(path()), 
         throw ServerFault(QStringLiteral("Veritabanı açılamadı: ") + m_db.lastError().text());
     if (m_engine == Engine::Postgres) {
         // Notices ("already exists, skipping") are PostgreSQL talking to a person at a prompt.
-        PQsetNoticeProcessor(pgConnection(m_db), [](void *, const char *) {}, nullptr);
+        PQsetNoticeProcessor(
+            pgConnection(m_db), [](void *, const char *) {}, nullptr);
         return;
     }
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -233,16 +234,27 @@ pg_result *Db::pgExec(const QString &sql, const QVariantList &values)
         texts[std::size_t(i)] = text.constData() ? text.constData() : "";
         lengths[std::size_t(i)] = int(text.size());
     }
-    pg_result *result = PQexecParams(pgConnection(m_db), statement.constData(), n, types.data(), texts.data(),
-                                     lengths.data(), formats.data(), 0);
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    // A connection the database dropped (a restart of PostgreSQL, a fail-over, an idle time-out)
+    // is opened again, so that one lost connection does not fail every later call of this
+    // thread. A read that found the connection gone is asked again once; a write is not (it may
+    // have been done before the connection went), and neither is anything inside a transaction,
+    // which ended with the connection.
+    PGconn *connection = pgConnection(m_db);
+    const bool read = sql.startsWith(QLatin1StringView("SELECT"));
+    for (int attempt = 0;; ++attempt) {
+        if (PQstatus(connection) != CONNECTION_OK && !m_inTransaction)
+            PQreset(connection);
+        pg_result *result = PQexecParams(connection, statement.constData(), n, types.data(), texts.data(),
+                                         lengths.data(), formats.data(), 0);
+        const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return result;
         const QString message =
-            QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(pgConnection(m_db))).trimmed();
+            QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection)).trimmed();
         PQclear(result);
-        sqlFailed(message, sql);
+        if (attempt > 0 || !read || m_inTransaction || PQstatus(connection) == CONNECTION_OK)
+            sqlFailed(message, sql);
     }
-    return result;
 }
 
 Result Db::exec(const QString &sql, const QVariantList &values)
@@ -486,11 +498,14 @@ void Db::transaction(const std::function<void()> &work)
 {
     if (m_engine == Engine::Postgres) {
         exec(QStringLiteral("BEGIN"));
+        m_inTransaction = true;
         try {
             exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {WriterLock});
             work();
+            m_inTransaction = false;
             exec(QStringLiteral("COMMIT"));
         } catch (...) {
+            m_inTransaction = false;
             PQclear(PQexec(pgConnection(m_db), "ROLLBACK"));
             throw;
         }

@@ -71,7 +71,7 @@ public:
     static void setPath(const QString &path);
     static QString path();
     static Engine engineOf(const QString &path);
-    /// The database as it may be shown or logged: a PostgreSQL address without its password.
+    /// The database as it may be shown or logged: an address without its password.
     static QString withoutPassword(const QString &path);
 
     /// The calling thread's connection, opened on first use.
@@ -115,6 +115,7 @@ private:
     QString m_name;
     QString m_path;
     Engine m_engine = Engine::Sqlite;
+    bool m_inTransaction = false;
 };
 
 } // namespace dealer

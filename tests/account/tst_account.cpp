@@ -7,6 +7,7 @@
 #include "account/oncekisiparislerpage.h"
 #include "account/sanalpospage.h"
 #include "account/tumsiparislerU.h"
+#include "dealer/server/db.h"
 #include "platform/config/appconfig.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
@@ -419,9 +420,8 @@ void TestAccount::collectionReceipt()
 {
     int idno = 0, payment = 0;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"pos"_s);
-        db.setDatabaseName(server.databasePath());
-        QVERIFY(db.open());
+        QSqlDatabase db = dealer::Db::open(server.databasePath(), u"pos"_s);
+        QVERIFY(db.isOpen());
         QSqlQuery q(u"SELECT idno, sirano FROM pos_payments LIMIT 1"_s, db);
         QVERIFY(q.next());
         idno = q.value(0).toInt();
@@ -516,9 +516,8 @@ void TestAccount::invoiceWindow()
     int idno = 0;
     QString evrak;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"inv"_s);
-        db.setDatabaseName(server.databasePath());
-        QVERIFY(db.open());
+        QSqlDatabase db = dealer::Db::open(server.databasePath(), u"inv"_s);
+        QVERIFY(db.isOpen());
         QSqlQuery q(u"SELECT d.idno, d.evrak FROM documents d WHERE d.carino = 1 AND d.turadi LIKE '%Fatura%'"
                     " AND EXISTS (SELECT 1 FROM invoice_lines i WHERE i.idno = d.idno) LIMIT 1"_s,
                     db);

@@ -5,6 +5,7 @@
 #include "cart/sepetsayfasi.h"
 #include "catalogue/itemtabpage.h"
 #include "catalogue/stoklistesi.h"
+#include "dealer/server/db.h"
 #include "dealer/server/schema.h"
 #include "platform/config/appconfig.h"
 #include "platform/dataset/clientdataset.h"
@@ -388,9 +389,8 @@ void TestApp::loginRefusals()
 void TestApp::lowerCaseServerRecordNeverMatches()
 {
     {
-        QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"lower"_s);
-        sql.setDatabaseName(server.databasePath());
-        QVERIFY(sql.open());
+        QSqlDatabase sql = dealer::Db::open(server.databasePath(), u"lower"_s);
+        QVERIFY(sql.isOpen());
         QSqlQuery q(sql);
         QVERIFY(q.exec(u"UPDATE machines SET sifre = 'gizli' WHERE bilgisayarid = '%1'"_s.arg(BilgisayarIdAl())));
     }
@@ -466,9 +466,8 @@ void TestApp::unknownMachineGetsTheRequestForm()
     ClientSession session;
     // This machine's identifier is unknown once it is renamed on the server.
     {
-        QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"rename"_s);
-        sql.setDatabaseName(server.databasePath());
-        QVERIFY(sql.open());
+        QSqlDatabase sql = dealer::Db::open(server.databasePath(), u"rename"_s);
+        QVERIFY(sql.isOpen());
         QSqlQuery q(sql);
         QVERIFY(q.exec(u"DELETE FROM machines WHERE bilgisayarid = '%1'"_s.arg(BilgisayarIdAl())));
     }

@@ -1,6 +1,7 @@
 // The order confirmation window and the order submission, against the dealer server on 127.0.0.1.
 
 #include "cart/ONAYSIPU.h"
+#include "dealer/server/db.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/ui/uihooks.h"
@@ -103,9 +104,8 @@ private slots:
         server.pointAt(bagc);
         customer = *server.call([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUSTERI"_s); });
         QVERIFY(customer.CARINO() > 0);
-        QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"tst_onaysip"_s);
-        sql.setDatabaseName(server.databasePath());
-        QVERIFY(sql.open());
+        QSqlDatabase sql = dealer::Db::open(server.databasePath(), u"tst_onaysip"_s);
+        QVERIFY(sql.isOpen());
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         deadPort = QString::number(probe.serverPort());

@@ -3,6 +3,7 @@
 // answers).
 
 #include "cart/stokayarintiU.h"
+#include "dealer/server/db.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/uihooks.h"
 #include "platform/widgets/numberedit.h"
@@ -120,9 +121,8 @@ private slots:
         QVERIFY(server.start({200, 3}));
         session = *server.call([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUSTERI"_s); });
         QVERIFY(session.CARINO() > 0);
-        QSqlDatabase probe = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"probe"_s);
-        probe.setDatabaseName(server.databasePath());
-        QVERIFY(probe.open());
+        QSqlDatabase probe = dealer::Db::open(server.databasePath(), u"probe"_s);
+        QVERIFY(probe.isOpen());
     }
     void init()
     {

@@ -8,6 +8,7 @@
 #include "cart/sepetsayfasi.h"
 #include "cart/stokayarintiU.h"
 #include "catalogue/stoklistesi.h"
+#include "dealer/server/db.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
@@ -66,9 +67,8 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         QVERIFY(server.start({300, 7}));
-        QSqlDatabase sql = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"probe"_s);
-        sql.setDatabaseName(server.databasePath());
-        QVERIFY(sql.open());
+        QSqlDatabase sql = dealer::Db::open(server.databasePath(), u"probe"_s);
+        QVERIFY(sql.isOpen());
         uihooks::setMessageHandler([this](const uihooks::Message &m) {
             boxes << m;
             return m.buttons == int(mbEvetHayirSet) ? mrEvet : mrTamam;

@@ -3,6 +3,7 @@
 
 #include "catalogue/announcementspage.h"
 #include "catalogue/itemtabpage.h"
+#include "dealer/server/db.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/grid/grid.h"
@@ -218,9 +219,8 @@ void TestItemTabs::announcements()
 {
     int seeded = 0; // the seed's own announcements come first
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"announcements"_s);
-        db.setDatabaseName(server.databasePath());
-        QVERIFY(db.open());
+        QSqlDatabase db = dealer::Db::open(server.databasePath(), u"announcements"_s);
+        QVERIFY(db.isOpen());
         QSqlQuery q(db);
         QVERIFY(q.exec(u"SELECT count(*) FROM announcements"_s) && q.next());
         seeded = q.value(0).toInt();

@@ -1,8 +1,10 @@
 // The dealer server over real HTTP on 127.0.0.1, with a seeded temporary database, called
 // through the client's own proxy.
 
+#include "dealer/server/config.h"
 #include "dealer/server/db.h"
 #include "dealer/server/schema.h"
+#include "dealer/server/seed.h"
 #include "platform/datasnap/datasnaperror.h"
 #include "platform/datasnap/dsconnection.h"
 #include "platform/datasnap/restcall.h"
@@ -121,6 +123,10 @@ private slots:
     void slowClientsDoNotStarveOthers();
     void connectionLimits();
     void healthAndRequestLog();
+    void databaseSetting_data();
+    void databaseSetting();
+    void createOnlyWhenMissing();
+    void databaseConnectionsLost();
 
 private:
     // Everything a refused call must leave as it was.
@@ -1068,6 +1074,87 @@ void TestDealer::healthAndRequestLog()
     QCOMPARE(down->status, 503);
     broken.stop();
     dealer::Db::setPath(server.databasePath());
+}
+
+void TestDealer::databaseSetting_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("taken"); // empty: refused
+
+    QTest::newRow("file beside the settings") << u"dealer.sqlite"_s << u"DIR/dealer.sqlite"_s;
+    QTest::newRow("absolute file") << u"/var/lib/x/dealer.sqlite"_s << u"/var/lib/x/dealer.sqlite"_s;
+    QTest::newRow("postgresql") << u"postgresql://tarvel:GIZLI@db.example:5433/bayi"_s
+                                << u"postgresql://tarvel:GIZLI@db.example:5433/bayi"_s;
+    QTest::newRow("local socket") << u"postgresql://tarvel@/bayi?host=/run/postgresql"_s
+                                  << u"postgresql://tarvel@/bayi?host=/run/postgresql"_s;
+    QTest::newRow("other engine") << u"mysql://tarvel:GIZLI@db/bayi"_s << QString();
+    QTest::newRow("broken address") << u"postgresql://tarvel:GIZLI@db:port/bayi"_s << QString();
+}
+
+void TestDealer::databaseSetting()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, taken);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"server.ini"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(u"[server]\ndatabase=%1\n"_s.arg(value).toUtf8());
+    file.close();
+    QStringList problems;
+    const dealer::ServerConfig config = dealer::readServerConfig(file.fileName(), problems);
+    if (taken.isEmpty()) {
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems.first().contains(u"server.ini:2:"_s), qPrintable(problems.first()));
+        QVERIFY2(!problems.first().contains(u"GIZLI"_s), qPrintable(problems.first())); // no password shown
+        return;
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(config.database, QString(taken).replace(u"DIR"_s, dir.path()));
+    // Whatever shows or logs the address leaves the password out.
+    QVERIFY(!dealer::Db::withoutPassword(config.database).contains(u"GIZLI"_s));
+}
+
+void TestDealer::createOnlyWhenMissing()
+{
+    // The service's first start makes the database; later starts (or a second server starting
+    // at the same time on PostgreSQL) find it and leave it.
+    testsupport::TestDatabase database;
+    const QString path = database.path();
+    int made = 0;
+    const auto make = [&] {
+        ++made;
+        dealer::createDatabase(path);
+        dealer::seedDatabase(path, {1000, 3});
+    };
+    QVERIFY(!dealer::databaseExists(path));
+    dealer::createUnlessExists(path, make);
+    QCOMPARE(made, 1);
+    QVERIFY(dealer::databaseExists(path));
+    dealer::registerMachine(path, {u"SONRA-EKLENEN"_s, u"veli"_s, u"1"_s, 5, 1, 0, true, 5});
+    dealer::createUnlessExists(path, make);
+    QCOMPARE(made, 1);
+    dealer::Db::setPath(path);
+    QCOMPARE(
+        dealer::Db::current().scalar(u"SELECT count(*) FROM machines WHERE bilgisayarid = 'SONRA-EKLENEN'"_s).toInt(),
+        1);
+    dealer::Db::setPath(server.databasePath());
+}
+
+void TestDealer::databaseConnectionsLost()
+{
+    if (!server.database().isPostgres())
+        QSKIP("a SQLite file has no connections to lose");
+    auto p = proxy();
+    const dataset::Table before = p.SepetVer2(1);
+    // PostgreSQL ends every connection of the server (a restart, a fail-over would): the
+    // server's threads open theirs again, and no call of the user fails because of it.
+    QVERIFY(scalar(u"SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname ="
+                   " current_database() AND pid <> pg_backend_pid()"_s)
+                .toInt() > 0);
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(p.SepetVer2(1).rowCount(), before.rowCount());
+    QCOMPARE(p.SepetEkle2(customer, 1, 7, QString(), QString(), 1, 20, 1, 0, customer.Sirano(), 0, 0, 0, 0), 1);
+    QCOMPARE(p.SepetVer2(1).rowCount(), before.rowCount() + 1);
 }
 
 QTEST_MAIN(TestDealer)

@@ -1,6 +1,7 @@
 // The mail window and the password change request against the dealer server on 127.0.0.1: what
 // the server received is read back from its database.
 
+#include "dealer/server/db.h"
 #include "dealer/server/schema.h"
 #include "platform/machine/machineinfo.h"
 #include "platform/ui/uihooks.h"
@@ -34,9 +35,7 @@ class TestRequests : public QObject
     {
         QVariantMap row;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"requests"_s);
-            db.setDatabaseName(server.databasePath());
-            db.open();
+            QSqlDatabase db = dealer::Db::open(server.databasePath(), u"requests"_s);
             QSqlQuery q(u"SELECT * FROM mail_requests ORDER BY id DESC LIMIT 1"_s, db);
             if (q.next())
                 for (int i = 0; i < q.record().count(); ++i)
@@ -49,9 +48,7 @@ class TestRequests : public QObject
     {
         int n = 0;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"count"_s);
-            db.setDatabaseName(server.databasePath());
-            db.open();
+            QSqlDatabase db = dealer::Db::open(server.databasePath(), u"count"_s);
             QSqlQuery q(u"SELECT count(*) FROM mail_requests"_s, db);
             n = q.next() ? q.value(0).toInt() : -1;
         }

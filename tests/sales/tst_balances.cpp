@@ -2,6 +2,7 @@
 // dealer server on 127.0.0.1 with a real database.
 
 #include "app/Unit1.h"
+#include "dealer/server/db.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numberformat.h"
 #include "platform/datasnap/datasnaperror.h"
@@ -113,9 +114,8 @@ private slots:
         customer = *server.call([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUSTERI"_s); });
         rep = *server.call([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-SATICI"_s); });
         manager = *server.call([](TServerMethods1Client &p) { return p.BuyukGetir(u"DEMO-MUDUR"_s); });
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"check"_s);
-        db.setDatabaseName(server.databasePath());
-        QVERIFY(db.open());
+        QSqlDatabase db = dealer::Db::open(server.databasePath(), u"check"_s);
+        QVERIFY(db.isOpen());
     }
     void init()
     {
