@@ -10,9 +10,15 @@
 // step the clients saw answered survived, and that the step the kill cut off was either applied
 // whole or not at all. Bounded in time, never run by CI:
 //
-//   dealer_load [--seconds 60] [--clients 32] [--items 5000] [--db FILE]
-//               [--server-binary PATH [--kill-after S]]
+//   dealer_load [--seconds 60] [--clients 32] [--items 5000] [--pause MS] [--db FILE|postgresql://…]
+//               [--server-binary PATH [--servers N] [--kill-after S]]
+//
+// On PostgreSQL several server processes may share the database (--servers; the kill then hits
+// the first, the others go on). scripts/with-postgres makes a throwaway cluster for a run:
+//
+//   scripts/with-postgres sh -c 'build/bench/dealer_load --db "$TARVEL_TEST_DATABASE" …'
 
+#include "dealer/server/db.h"
 #include "dealer/server/dealerserver.h"
 #include "dealer/server/schema.h"
 #include "dealer/server/seed.h"
@@ -571,12 +577,10 @@ bool prepareDatabase(const QString &file, int items, int clients)
 class DatabaseCheck
 {
 public:
-    explicit DatabaseCheck(const QString &file) : m_name(u"dealer-load-check"_s)
-    {
-        m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
-        m_db.setDatabaseName(file);
-        m_db.open();
-    }
+    explicit DatabaseCheck(const QString &file)
+        : m_name(u"dealer-load-check"_s), m_db(dealer::Db::open(file, m_name)),
+          m_postgres(dealer::Db::engineOf(file) == dealer::Engine::Postgres)
+    {}
     ~DatabaseCheck()
     {
         m_db.close();
@@ -605,9 +609,24 @@ public:
         return lines;
     }
 
+    /// SQLite's own check of the file; PostgreSQL keeps its pages itself.
+    QString integrity() { return m_postgres ? u"(PostgreSQL)"_s : scalar(u"PRAGMA integrity_check"_s).toString(); }
+
+    /// Rows whose reference points nowhere (SQLite enforces foreign keys per connection only).
+    int foreignKeyViolations()
+    {
+        if (!m_postgres)
+            return scalar(u"SELECT count(*) FROM pragma_foreign_key_check"_s).toInt();
+        return scalar(u"SELECT (SELECT count(*) FROM order_lines l LEFT JOIN orders o ON o.idno = l.idno"
+                      " WHERE o.idno IS NULL) + (SELECT count(*) FROM cart c LEFT JOIN stock s"
+                      " ON s.stokno = c.stokno WHERE s.stokno IS NULL)"_s)
+            .toInt();
+    }
+
 private:
     QString m_name;
     QSqlDatabase m_db;
+    bool m_postgres;
 };
 
 } // namespace
@@ -624,14 +643,18 @@ int main(int argc, char *argv[])
     const QCommandLineOption secondsOption(u"seconds"_s, u"length of the load"_s, u"s"_s, u"60"_s);
     const QCommandLineOption clientsOption(u"clients"_s, u"concurrent clients"_s, u"n"_s, u"32"_s);
     const QCommandLineOption itemsOption(u"items"_s, u"stock items to seed"_s, u"n"_s, u"5000"_s);
-    const QCommandLineOption dbOption(u"db"_s, u"database file to create (default: a temporary one)"_s, u"file"_s);
+    const QCommandLineOption dbOption(
+        u"db"_s, u"database to create: a file or postgresql://… (default: a temporary file)"_s, u"database"_s);
+    const QCommandLineOption serversOption(u"servers"_s, u"server processes on the one database (PostgreSQL)"_s, u"n"_s,
+                                           u"1"_s);
     const QCommandLineOption binaryOption(u"server-binary"_s, u"run this tarvel-dealer-server as a process"_s,
                                           u"path"_s);
     const QCommandLineOption killOption(u"kill-after"_s, u"SIGKILL the server after s seconds, restart, check"_s,
                                         u"s"_s);
     const QCommandLineOption pauseOption(u"pause"_s, u"each client's pause before a call (think time)"_s, u"ms"_s,
                                          u"0"_s);
-    parser.addOptions({secondsOption, clientsOption, itemsOption, dbOption, binaryOption, killOption, pauseOption});
+    parser.addOptions(
+        {secondsOption, clientsOption, itemsOption, dbOption, binaryOption, killOption, pauseOption, serversOption});
     parser.process(app);
 
     const auto number = [&](const QCommandLineOption &o) {
@@ -644,6 +667,7 @@ int main(int argc, char *argv[])
     const int items = int(number(itemsOption));
     const double killAfter = parser.isSet(killOption) ? number(killOption) : 0;
     const double pauseMs = number(pauseOption);
+    const int serverCount = int(number(serversOption));
     const QString binary = parser.value(binaryOption);
     const int customers = std::clamp(items / 40, 20, 400); // as many as the seed makes
     QString error;
@@ -651,6 +675,11 @@ int main(int argc, char *argv[])
         error = u"--seconds must be more than 0 and at most 3600"_s;
     else if (clients < 1 || clients > 60)
         error = u"--clients must be between 1 and 60"_s;
+    else if (serverCount < 1 || serverCount > 8)
+        error = u"--servers must be between 1 and 8"_s;
+    else if (serverCount > 1 && (parser.value(binaryOption).isEmpty() ||
+                                 dealer::Db::engineOf(parser.value(dbOption)) != dealer::Engine::Postgres))
+        error = u"--servers above 1 needs --server-binary and a postgresql:// --db"_s;
     else if (pauseMs < 0 || pauseMs > 10000)
         error = u"--pause must be between 0 and 10000 ms"_s;
     else if (items < 1000)
@@ -670,13 +699,22 @@ int main(int argc, char *argv[])
     const QString file = parser.isSet(dbOption) ? parser.value(dbOption) : dir.filePath(u"dealer.sqlite"_s);
     if (!prepareDatabase(file, items, clients))
         return 1;
-    ServerUnderLoad server(file, binary);
-    int port = server.start();
-    if (!port)
-        return 1;
+    // Client c works through server c % servers; the kill hits server 0, the others go on.
+    std::vector<std::unique_ptr<ServerUnderLoad>> servers;
+    std::vector<int> ports;
+    for (int s = 0; s < serverCount; ++s) {
+        servers.push_back(std::make_unique<ServerUnderLoad>(file, binary));
+        ports.push_back(servers.back()->start());
+        if (!ports.back())
+            return 1;
+    }
+    ServerUnderLoad &server = *servers.front();
     std::printf("load: %d clients (pause %.1f ms) for %.0f s%s against %s, %d items, %s\n", clients, pauseMs,
                 killAfter > 0 ? killAfter : seconds, killAfter > 0 ? " until the kill" : "",
-                binary.isEmpty() ? "an in-process server" : "a server process", items, qPrintable(file));
+                binary.isEmpty()   ? "an in-process server"
+                : serverCount == 1 ? "a server process"
+                                   : qPrintable(u"%1 server processes"_s.arg(serverCount)),
+                items, qPrintable(dealer::Db::withoutPassword(file)));
     std::fflush(stdout);
 
     std::vector<std::unique_ptr<LoadClient>> load;
@@ -687,7 +725,8 @@ int main(int argc, char *argv[])
     const Clock::time_point deadline = begin + std::chrono::milliseconds(qint64(seconds * 1000));
     std::vector<std::thread> threads;
     for (auto &client : load)
-        threads.emplace_back([&, c = client.get()] { c->run(port, deadline, killed); });
+        threads.emplace_back(
+            [&, c = client.get(), i = threads.size()] { c->run(ports[i % ports.size()], deadline, killed); });
 
     qint64 ordersBeforeKill = -1;
     if (killAfter > 0) {
@@ -712,9 +751,9 @@ int main(int argc, char *argv[])
     // the waiting is shared.
     std::printf("  %lld requests in %.1f s%s: %.1f requests/s; latency mean %.2f ms, p50 %.2f ms, p99 %.2f ms,"
                 " max %.2f ms\n",
-                all.requests, loadSeconds, killAfter > 0 ? " (until the kill)" : "", double(all.requests) / loadSeconds,
-                bench::mean(all.latencyMs), percentile(all.latencyMs, 0.5), percentile(all.latencyMs, 0.99),
-                percentile(all.latencyMs, 1.0));
+                all.requests, loadSeconds, killAfter > 0 && serverCount == 1 ? " (until the kill)" : "",
+                double(all.requests) / loadSeconds, bench::mean(all.latencyMs), percentile(all.latencyMs, 0.5),
+                percentile(all.latencyMs, 0.99), percentile(all.latencyMs, 1.0));
     std::printf("  steps: %d add, %d change, %d mark/unmark, %d delete, %d order (%d recorded, %d with nothing"
                 " marked)\n",
                 all.steps[0], all.steps[1], all.steps[2], all.steps[3], all.steps[4], all.ordersRecorded,
@@ -724,17 +763,18 @@ int main(int argc, char *argv[])
     std::printf("  failed requests while the server was up: %d\n", all.failures);
 
     if (killAfter > 0) {
-        port = server.start();
-        if (!port)
+        ports.front() = server.start();
+        if (!ports.front())
             return 1;
         int cut = 0, applied = 0;
-        for (const auto &client : load) {
+        for (std::size_t i = 0; i < load.size(); ++i) {
+            const auto &client = load[i];
             cut += client->cutByKill();
-            if (client->reconcile(port).value_or(false))
+            if (client->reconcile(ports[i % ports.size()]).value_or(false))
                 ++applied;
             client->disconnect();
         }
-        std::printf("kill: SIGKILL after %.1f s with %lld orders in the database; restarted on the same file;"
+        std::printf("kill: SIGKILL after %.1f s with %lld orders in the database; restarted on the same database;"
                     " %d clients had a step cut off, %d of them applied whole, the rest not at all\n",
                     killAfter, ordersBeforeKill, cut, applied);
     }
@@ -746,8 +786,8 @@ int main(int argc, char *argv[])
     // The database itself.
     {
         DatabaseCheck db(file);
-        const QString integrity = db.scalar(u"PRAGMA integrity_check"_s).toString();
-        const int foreignKeys = db.scalar(u"SELECT count(*) FROM pragma_foreign_key_check"_s).toInt();
+        const QString integrity = db.integrity();
+        const int foreignKeys = db.foreignKeyViolations();
         const int emptyOrders = db.scalar(u"SELECT count(*) FROM orders o WHERE NOT EXISTS (SELECT 1 FROM order_lines l"
                                           " WHERE l.idno = o.idno)"_s)
                                     .toInt();
@@ -764,7 +804,7 @@ int main(int argc, char *argv[])
         std::printf("database: integrity_check %s; foreign key violations %d; orders without lines %d; cart lines"
                     " of missing customers %d; orders now %lld; orders sent read back %d of %d equal\n",
                     qPrintable(integrity), foreignKeys, emptyOrders, strayLines, ordersNow, equal, sent);
-        if (integrity != u"ok")
+        if (integrity != u"ok" && integrity != u"(PostgreSQL)")
             problems << u"integrity_check: "_s + integrity;
         if (foreignKeys)
             problems << u"%1 foreign key violations"_s.arg(foreignKeys);
@@ -777,7 +817,8 @@ int main(int argc, char *argv[])
         if (ordersBeforeKill > ordersNow)
             problems << u"orders before the kill %1, after the restart %2"_s.arg(ordersBeforeKill).arg(ordersNow);
     }
-    server.stop();
+    for (auto &s : servers)
+        s->stop();
 
     for (const QString &p : problems.mid(0, 20))
         std::printf("  problem: %s\n", qPrintable(p));

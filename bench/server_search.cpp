@@ -2,9 +2,10 @@
 // plain LIKE scan of the same server (the baseline, switched on in the same run), at 1 and at
 // 32 concurrent clients, each client on its own keep-alive connection through the client's own
 // connection and proxy. Latency is what the client sees: request, server, transfer and decoding.
-// Plain timer program, never run by CI:  server_search [--items 200000]
+// Plain timer program, never run by CI:  server_search [--items 200000] [--db postgresql://…]
 
 #include "dealer/server/catalogue.h"
+#include "dealer/server/db.h"
 #include "dealer/server/dealerserver.h"
 #include "dealer/server/resultwriter.h"
 #include "dealer/server/schema.h"
@@ -133,6 +134,21 @@ Latencies runClients(const DataSnapConnection &program, const TSonucBilgisi &ses
     return all;
 }
 
+// How the trigram index is asked directly, for the counts and the breakdown: SQLite's FTS5 table
+// takes a quoted phrase, PostgreSQL's pg_trgm index a LIKE pattern on the same folded texts.
+bool onPostgres = false;
+
+QString indexMatch()
+{
+    return onPostgres ? u"SELECT stokno FROM stock_search WHERE txt LIKE ?"_s
+                      : u"SELECT rowid FROM stock_search WHERE stock_search MATCH ?"_s;
+}
+
+QString indexArgument(const QString &fragment)
+{
+    return onPostgres ? u'%' + fragment + u'%' : u'"' + fragment + u'"';
+}
+
 // 3-character fragments that match few items: windows of OEM numbers that mix letters and
 // digits ("S12" of a Honda number). Plain words and digit runs match thousands of items.
 QStringList selectiveFragments(QSqlDatabase &db, int items)
@@ -140,7 +156,7 @@ QStringList selectiveFragments(QSqlDatabase &db, int items)
     QSqlQuery codes(db);
     codes.exec(u"SELECT oem1 FROM stock WHERE stokno % 997 = 1 ORDER BY stokno"_s);
     QSqlQuery count(db);
-    count.prepare(u"SELECT count(*) FROM stock_search WHERE stock_search MATCH ?"_s);
+    count.prepare(u"SELECT count(*) FROM ("_s + indexMatch() + u") AS found"_s);
     QStringList picked;
     const int most = std::max(20, items / 400); // ≤ 500 of 200,000
     while (codes.next() && picked.size() < 8) {
@@ -151,7 +167,7 @@ QStringList selectiveFragments(QSqlDatabase &db, int items)
             const bool digit = std::any_of(window.begin(), window.end(), [](QChar ch) { return ch.isDigit(); });
             if (!letter || !digit || picked.contains(window))
                 continue;
-            count.addBindValue(QString(u'"' + window + u'"'));
+            count.addBindValue(indexArgument(window));
             if (!count.exec() || !count.next())
                 continue;
             const int n = count.value(0).toInt();
@@ -245,18 +261,17 @@ Breakdown breakdown(DataSnapConnection &connection, const TSonucBilgisi &session
     // A plain fragment of letters and digits is its own index query, one quoted phrase.
     const bool plain = std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isLetterOrNumber(); });
     if (throughIndex && plain && text.size() == 3) {
-        const QString phrase = u'"' + text + u'"';
+        const QString phrase = indexArgument(text);
         QSqlQuery q(peek);
         q.setForwardOnly(true);
         b.indexLookup = medianOf5([&] {
-            q.prepare(u"SELECT count(*) FROM stock_search WHERE stock_search MATCH ?"_s);
+            q.prepare(u"SELECT count(*) FROM ("_s + indexMatch() + u") AS found"_s);
             q.addBindValue(phrase);
             q.exec();
             q.next();
         });
         b.sqlRows = medianOf5([&] {
-            q.prepare(u"SELECT s.* FROM stock s WHERE s.stokno IN (SELECT rowid FROM stock_search WHERE stock_search"
-                      " MATCH ?) ORDER BY s.stokno"_s);
+            q.prepare(u"SELECT s.* FROM stock s WHERE s.stokno IN ("_s + indexMatch() + u") ORDER BY s.stokno"_s);
             q.addBindValue(phrase);
             q.exec();
             while (q.next()) {
@@ -297,10 +312,15 @@ int main(int argc, char *argv[])
     const QStringList args = QGuiApplication::arguments();
     if (const qsizetype at = args.indexOf(u"--items"_s); at >= 0 && at + 1 < args.size())
         items = args[at + 1].toInt();
-    if (items < 1000) {
-        std::fprintf(stderr, "usage: server_search [--items N]   (N >= 1000, default 200000)\n");
+    QString file;
+    if (const qsizetype at = args.indexOf(u"--db"_s); at >= 0 && at + 1 < args.size())
+        file = args[at + 1];
+    if (items < 1000 || (!file.isEmpty() && dealer::Db::engineOf(file) != dealer::Engine::Postgres)) {
+        std::fprintf(stderr, "usage: server_search [--items N] [--db postgresql://…]\n"
+                             "  N >= 1000, default 200000; the database: a temporary SQLite file unless given\n");
         return 2;
     }
+    onPostgres = !file.isEmpty();
 
     QElapsedTimer total;
     total.start();
@@ -309,7 +329,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(dir.errorString()));
         return 1;
     }
-    const QString file = dir.filePath(u"dealer.sqlite"_s);
+    if (file.isEmpty())
+        file = dir.filePath(u"dealer.sqlite"_s);
     QElapsedTimer seeding;
     seeding.start();
     try {
@@ -320,14 +341,17 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double seedSeconds = static_cast<double>(seeding.elapsed()) / 1000;
-    std::printf("catalogue: %d items seeded in %.1f s; file %.1f MB (+ %.1f MB write-ahead log)\n", items, seedSeconds,
-                static_cast<double>(QFileInfo(file).size()) / 1e6,
-                static_cast<double>(QFileInfo(file + u"-wal"_s).size()) / 1e6);
+    if (onPostgres)
+        std::printf("catalogue: %d items seeded in %.1f s on PostgreSQL, %s\n", items, seedSeconds,
+                    qPrintable(dealer::Db::withoutPassword(file)));
+    else
+        std::printf("catalogue: %d items seeded in %.1f s; file %.1f MB (+ %.1f MB write-ahead log)\n", items,
+                    seedSeconds, static_cast<double>(QFileInfo(file).size()) / 1e6,
+                    static_cast<double>(QFileInfo(file + u"-wal"_s).size()) / 1e6);
 
-    QSqlDatabase peek = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"search-bench"_s);
-    peek.setDatabaseName(file);
-    if (!peek.open()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+    QSqlDatabase peek = dealer::Db::open(file, u"search-bench"_s);
+    if (!peek.isOpen()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(dealer::Db::withoutPassword(file)));
         return 1;
     }
     const QStringList broad{u"FRE"_s, u"FIL"_s, u"TER"_s, u"MAR"_s, u"AMO"_s, u"E90"_s};

@@ -577,7 +577,9 @@ void seedDatabase(const QString &file, const SeedOptions &options)
                     {table, column});
         }
     }
-    db.exec(QStringLiteral("ANALYZE"));
+    // PostgreSQL: VACUUM also moves the search index's pending entries (GIN's fast-update
+    // list, which every search would otherwise read through) into the index proper.
+    db.exec(db.engine() == Engine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("VACUUM ANALYZE"));
 }
 
 } // namespace dealer
