@@ -1,77 +1,16 @@
-// Draws the program's icon into a hicolor theme folder, one PNG per size:
+// Draws the program's icon (shared::appIconImage) into a hicolor theme folder, one PNG per size:
 //
 //   tarvel-appicon OUTDIR     writes OUTDIR/<n>x<n>/apps/tarvel-oto-b2b.png
-//
-// A gear (spare parts) in the selection blue on a rounded square in the header colour, with an
-// orange hub. Drawn at each size rather than scaled, so the small ones stay sharp.
+
+#include "shared/appicon.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTextStream>
-#include <QtMath>
 
 namespace {
 
 constexpr int Sizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
-
-QPainterPath gear(QPointF centre, qreal outer, qreal inner, int teeth)
-{
-    QPainterPath path;
-    // Each tooth: up the flank, across the top, down the flank, along the root.
-    const qreal step = 2 * M_PI / teeth;
-    for (int i = 0; i < teeth; ++i) {
-        const qreal a = i * step;
-        const auto at = [&](qreal angle, qreal r) {
-            return QPointF(centre.x() + r * qCos(angle), centre.y() + r * qSin(angle));
-        };
-        const QPointF points[] = {at(a - step * 0.30, inner), at(a - step * 0.18, outer), at(a + step * 0.18, outer),
-                                  at(a + step * 0.30, inner)};
-        if (i == 0)
-            path.moveTo(points[0]);
-        else
-            path.lineTo(points[0]);
-        for (int p = 1; p < 4; ++p)
-            path.lineTo(points[p]);
-        path.arcTo(QRectF(centre.x() - inner, centre.y() - inner, 2 * inner, 2 * inner),
-                   -qRadiansToDegrees(a + step * 0.30), -qRadiansToDegrees(step * 0.40));
-    }
-    path.closeSubpath();
-    return path;
-}
-
-QImage drawIcon(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    const qreal margin = size <= 24 ? 0.5 : s * 0.04;
-    const QRectF tile(margin, margin, s - 2 * margin, s - 2 * margin);
-
-    QLinearGradient shade(tile.topLeft(), tile.bottomLeft());
-    shade.setColorAt(0, QColor(0x55, 0x5A, 0x66));
-    shade.setColorAt(1, QColor(0x3D, 0x41, 0x4A));
-    p.setPen(Qt::NoPen);
-    p.setBrush(shade);
-    p.drawRoundedRect(tile, s * 0.18, s * 0.18);
-
-    const QPointF centre = tile.center();
-    const int teeth = size <= 24 ? 6 : 9;
-    QPainterPath wheel = gear(centre, s * 0.38, s * 0.29, teeth);
-    const qreal hole = s * 0.13;
-    QPainterPath bore;
-    bore.addEllipse(centre, hole, hole);
-    p.setBrush(QColor(0xD2, 0xF0, 0xF9));
-    p.drawPath(wheel.subtracted(bore));
-
-    p.setBrush(QColor(0xF0, 0x8A, 0x24));
-    p.drawEllipse(centre, hole * 0.62, hole * 0.62);
-    return image;
-}
 
 } // namespace
 
@@ -89,7 +28,7 @@ int main(int argc, char *argv[])
     for (const int size : Sizes) {
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
         const QString file = out.filePath(folder + QStringLiteral("/tarvel-oto-b2b.png"));
-        if (!out.mkpath(folder) || !drawIcon(size).save(file, "PNG")) {
+        if (!out.mkpath(folder) || !shared::appIconImage(size).save(file, "PNG")) {
             QTextStream(stderr) << "yazılamadı: " << file << '\n';
             return 1;
         }

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "platform/ui/uithread.h"
 #include "platform/widgets/webview.h"
+#include "shared/appicon.h"
 #include "shared/style.h"
 #include "shared/utils.h"
 
@@ -23,6 +24,10 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << BilgisayarIdAl() << '\n';
         return 0;
     }
+    // The desktop entry's name ties the windows to the menu entry; the installed theme icon is
+    // preferred, the drawn one stands in (the program run from its build folder).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvel-oto-b2b"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarvel-oto-b2b"), shared::appIcon()));
     // Qt's own windows (file dialogs, the menus of edit boxes) speak Turkish like the rest.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
