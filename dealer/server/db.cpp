@@ -206,16 +206,15 @@ pg_result *Db::pgExec(const QString &sql, const QVariantList &values)
     for (int i = 0; i < n; ++i) {
         const QVariant &v = values[i];
         QByteArray &text = storage[std::size_t(i)];
+        // NULL for no value and for a typed null (a missing number); a null text is an empty one.
+        if (v.typeId() != QMetaType::QString && v.isNull())
+            continue;
         switch (v.typeId()) {
-        case QMetaType::UnknownType:
-            continue; // NULL
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Bool:
-            if (v.isNull())
-                continue;
             text = QByteArray::number(v.toLongLong());
             types[std::size_t(i)] = Int8Oid;
             break;
