@@ -3,6 +3,7 @@
 #include "methodcall.h"
 #include "platform/dataset/daycount.h"
 
+#include <QMap>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
@@ -146,14 +147,26 @@ QSqlDatabase Db::open(const QString &path, const QString &connectionName)
     db.setUserName(url.userName());
     db.setPassword(url.password());
     db.setDatabaseName(url.path().mid(1));
-    QStringList options;
+    // Limits of our own unless the address sets them: a database that does not answer a
+    // connection within 10 s, a statement running past 30 s (a writer waiting that long for the
+    // writers' lock among them), a TCP peer gone silent for 30 s — each fails the call instead of
+    // holding a worker thread for ever.
+    QMap<QString, QString> options{{QStringLiteral("connect_timeout"), QStringLiteral("10")},
+                                   {QStringLiteral("options"), QStringLiteral("'-c statement_timeout=30000'")},
+                                   {QStringLiteral("keepalives_idle"), QStringLiteral("10")},
+                                   {QStringLiteral("keepalives_interval"), QStringLiteral("5")},
+                                   {QStringLiteral("keepalives_count"), QStringLiteral("3")},
+                                   {QStringLiteral("tcp_user_timeout"), QStringLiteral("30000")}};
     for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1StringView("host"))
             db.setHostName(value);
         else
-            options << key + u'=' + value;
+            options[key] = value;
     }
-    db.setConnectOptions(options.join(u';'));
+    QStringList conninfo;
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        conninfo << it.key() + u'=' + it.value();
+    db.setConnectOptions(conninfo.join(u';'));
     db.open();
     return db;
 }

@@ -1144,6 +1144,8 @@ void TestDealer::databaseConnectionsLost()
 {
     if (!server.database().isPostgres())
         QSKIP("a SQLite file has no connections to lose");
+    // A statement that hangs fails after 30 s instead of holding a worker for ever.
+    QCOMPARE(scalar(u"SHOW statement_timeout"_s).toString(), u"30s"_s);
     auto p = proxy();
     const dataset::Table before = p.SepetVer2(1);
     // PostgreSQL ends every connection of the server (a restart, a fail-over would): the
