@@ -92,13 +92,13 @@ const char *const Schema[] = {
     "CREATE TABLE cart_log (id INTEGER PRIMARY KEY, carino INTEGER, sirano INTEGER, aciklama TEXT, tarih TEXT)",
 };
 
-// Substring search over folded descriptions and codes (codes also without blanks and
-// punctuation), answered from a trigram index: SQLite's FTS5 trigram tokenizer, PostgreSQL's
-// pg_trgm on a table of the same texts.
-const char *const SqliteSearch[] = {
+// What only one engine has. The stock search: substrings of folded descriptions and codes
+// (codes also without blanks and punctuation), answered from a trigram index — SQLite's FTS5
+// trigram tokenizer, PostgreSQL's pg_trgm on a table of the same texts.
+const char *const SqliteOnly[] = {
     "CREATE VIRTUAL TABLE stock_search USING fts5(txt, tokenize='trigram')",
 };
-const char *const PostgresSearch[] = {
+const char *const PostgresOnly[] = {
     // SQLite's round(x, digits) on amounts (PostgreSQL rounds only numerics to digits); halves
     // away from zero as there.
     "CREATE OR REPLACE FUNCTION round(double precision, integer) RETURNS double precision"
@@ -156,10 +156,10 @@ void createDatabase(const QString &path)
         for (const char *statement : Schema)
             db.exec(forEngine(statement, engine));
         if (engine == Engine::Postgres)
-            for (const char *statement : PostgresSearch)
+            for (const char *statement : PostgresOnly)
                 db.exec(QString::fromUtf8(statement));
         else
-            for (const char *statement : SqliteSearch)
+            for (const char *statement : SqliteOnly)
                 db.exec(QString::fromUtf8(statement));
         sessions::ensureTable();
     });
