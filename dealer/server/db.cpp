@@ -508,28 +508,22 @@ void Db::eachRow(const QString &sql, const QVariantList &values, const std::func
 
 void Db::transaction(const std::function<void()> &work)
 {
-    if (m_engine == Engine::Postgres) {
-        exec(QStringLiteral("BEGIN"));
-        m_inTransaction = true;
-        try {
-            exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {WriterLock});
-            work();
-            m_inTransaction = false;
-            exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-            m_inTransaction = false;
-            PQclear(PQexec(pgConnection(m_db), "ROLLBACK"));
-            throw;
-        }
-        return;
-    }
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const bool postgres = m_engine == Engine::Postgres;
+    exec(postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = true;
     try {
+        if (postgres)
+            exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {WriterLock});
         work();
+        m_inTransaction = false;
         exec(QStringLiteral("COMMIT"));
     } catch (...) {
-        QSqlQuery rollback(m_db);
-        rollback.exec(QStringLiteral("ROLLBACK"));
+        m_inTransaction = false;
+        // Without exec's checks: the rollback must not throw over the first failure.
+        if (postgres)
+            PQclear(PQexec(pgConnection(m_db), "ROLLBACK"));
+        else
+            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
 }

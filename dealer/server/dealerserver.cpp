@@ -2,6 +2,7 @@
 
 #include "db.h"
 #include "httpserver.h"
+#include "platform/datasnap/restcall.h"
 #include "request.h"
 #include "sessions.h"
 #include "webpages.h"
@@ -27,23 +28,13 @@ std::string errorBody(const QString &text)
 // The session a request names: "Pragma: dssession=<id>[,…]" or ?sid=<id> / ?SESSIONID=<id>.
 std::string requestSession(const std::string &target, const std::string &pragma)
 {
-    std::size_t start = 0;
-    while (start < pragma.size()) {
-        std::size_t end = pragma.find(',', start);
-        if (end == std::string::npos)
-            end = pragma.size();
-        std::string part = pragma.substr(start, end - start);
-        while (!part.empty() && part.front() == ' ')
-            part.erase(0, 1);
-        if (part.rfind("dssession=", 0) == 0)
-            return part.substr(10);
-        start = end + 1;
-    }
+    if (std::string id = datasnap::sessionFromPragma(pragma); !id.empty())
+        return id;
     const std::size_t query = target.find('?');
     if (query == std::string::npos)
         return {};
     const std::string q = target.substr(query + 1);
-    start = 0;
+    std::size_t start = 0;
     while (start < q.size()) {
         std::size_t end = q.find('&', start);
         if (end == std::string::npos)

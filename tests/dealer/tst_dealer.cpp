@@ -75,6 +75,20 @@ class TestDealer : public QObject
         return c;
     }
 
+    // A raw request under the manager's session, for answers no proxy would provoke.
+    httplib::Result rawAsManager(const QByteArray &verb, const std::string &target, const QByteArray &body)
+    {
+        asManager();
+        const httplib::Headers session{{"Pragma", "dssession=" + logins[u"DEMO-MUDUR"_s]->sessionId().toStdString()}};
+        httplib::Client http("127.0.0.1", server.port());
+        return verb == "GET" ? http.Get(target, session)
+                             : http.Post(target, session, body.toStdString(), "text/plain;charset=UTF-8");
+    }
+    static QString errorText(const httplib::Result &res)
+    {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object()[u"error"_s].toString();
+    }
+
     static std::string get(int port, const std::string &path, int *status = nullptr)
     {
         httplib::Client http("127.0.0.1", port);
@@ -585,14 +599,10 @@ void TestDealer::badInputGetsClearErrors()
     QFETCH(QByteArray, body);
     QFETCH(QString, text);
     asManager().SepetEkle2(manager, 1, 5, QString(), QString(), 1, 20, 1, 0, 0, 0, 0, 0, 0); // a marked line
-    httplib::Client http("127.0.0.1", server.port());
-    const httplib::Headers session{{"Pragma", "dssession=" + logins[u"DEMO-MUDUR"_s]->sessionId().toStdString()}};
-    const std::string target = "/datasnap/rest/" + path.toStdString();
-    auto res = verb == "GET" ? http.Get(target, session)
-                             : http.Post(target, session, body.toStdString(), "text/plain;charset=UTF-8");
+    const auto res = rawAsManager(verb, "/datasnap/rest/" + path.toStdString(), body);
     QVERIFY(res);
     QCOMPARE(res->status, 500);
-    const QString error = QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object()[u"error"_s].toString();
+    const QString error = errorText(res);
     QVERIFY2(error.contains(text), qPrintable(error));
     for (const char *sqlWord :
          {"SELECT ", "INSERT ", "UPDATE ", "DELETE ", " FROM ", "FOREIGN KEY", "constraint", "SQL", "sqlite"})
@@ -642,15 +652,10 @@ void TestDealer::strictInput()
     QFETCH(QByteArray, path);
     QFETCH(QByteArray, body);
     QFETCH(QString, text);
-    asManager();
-    const httplib::Headers session{{"Pragma", "dssession=" + logins[u"DEMO-MUDUR"_s]->sessionId().toStdString()}};
-    httplib::Client http("127.0.0.1", server.port());
-    const std::string target = "/datasnap/rest/TServerMethods1/" + path.toStdString();
-    auto res = verb == "GET" ? http.Get(target, session)
-                             : http.Post(target, session, body.toStdString(), "text/plain;charset=UTF-8");
+    const auto res = rawAsManager(verb, "/datasnap/rest/TServerMethods1/" + path.toStdString(), body);
     QVERIFY(res);
     QCOMPARE(res->status, 500);
-    const QString error = QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object()[u"error"_s].toString();
+    const QString error = errorText(res);
     QVERIFY2(error.contains(text), qPrintable(error));
 }
 

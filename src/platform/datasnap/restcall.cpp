@@ -58,9 +58,6 @@ bool isSessionExpiredAnswer(int status, const std::string &body)
            o.value(QLatin1StringView("error")).toString() == QLatin1StringView("SessionExpired");
 }
 
-namespace {
-
-// "dssession=493012.551294.127734,dssessionexpires=1200000" → "493012.551294.127734"
 std::string sessionFromPragma(const std::string &pragma)
 {
     std::size_t start = 0;
@@ -77,6 +74,8 @@ std::string sessionFromPragma(const std::string &pragma)
     }
     return {};
 }
+
+namespace {
 
 [[noreturn]] void badAnswer(simdjson::error_code error)
 {

@@ -106,6 +106,11 @@ private:
 /// or {"error":...} text, else the status and the start of the body.
 QString errorAnswerText(int status, const std::string &body);
 
+/// The session id a "Pragma" header names ("dssession=493012.551294.127734,dssessionexpires=…"
+/// → "493012.551294.127734"); empty when it names none. Clients read it from answers, the
+/// dealer server from requests.
+std::string sessionFromPragma(const std::string &pragma);
+
 /// Whether an answer says the session expired: 403 with a SessionExpired key, or with the
 /// error text "SessionExpired".
 bool isSessionExpiredAnswer(int status, const std::string &body);
